@@ -1,0 +1,15 @@
+// The text form of numbers that the dialogs show and read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// " 0" for zero; otherwise a sign position (blank or "-") and the value rounded to 7 (32-bit)
+// or 16 (64-bit) significant digits, in fixed form or with an "E" (32-bit) or "D" (64-bit)
+// exponent.
+std::string formatNumber(float value);
+std::string formatNumber(double value);
+
+// The number that the text begins with; blanks are skipped anywhere, and a text without
+// digits reads as 0.
+double parseNumber(std::string_view text);

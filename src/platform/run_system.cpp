@@ -1,0 +1,25 @@
+#include "platform/backend.h"
+#include "platform/mouse_driver.h"
+#include "platform/screen.h"
+#include "platform/stop.h"
+
+namespace {
+Backend* installed = nullptr;
+}
+
+Backend& backend() { return *installed; }
+
+int runSystem(Backend& b, const std::function<void()>& programEntry) {
+  installed = &b;
+  stopDetail::pending.store(0);
+  resetDisplay();
+  resetMouseDriver();
+  int status = 0;
+  try {
+    programEntry();
+  } catch (const stopDetail::ProgramEnd& end) {
+    status = end.status;
+  }
+  installed = nullptr;
+  return status;
+}

@@ -1,0 +1,68 @@
+// The 640 x 480 screen of 16 palette colours and its drawing operations.
+//
+// Pixel positions are reals made whole by rounding to nearest, ties to even; a position off
+// the screen is simply not drawn (also one too large for any integer). Colours are whole
+// numbers of which only the low 8 bits count: 0 to 15 draw as themselves, 16 to 255 as 15.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int screenWidth = 640;
+constexpr int screenHeight = 480;
+
+// One palette entry: red, green and blue levels from 0 to 63.
+struct PaletteEntry {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const PaletteEntry&) const = default;
+};
+
+using Palette = std::array<PaletteEntry, 16>;
+
+extern const Palette defaultPalette;
+
+// What the display holds: the pixels as palette indices and the palette.
+struct Screen {
+  std::array<std::uint8_t, screenWidth * screenHeight> pixels{};
+  Palette palette = defaultPalette;
+
+  std::uint8_t at(int x, int y) const { return pixels[y * screenWidth + x]; }
+};
+
+// The one display. The system changes it only through the operations below; backends read it.
+extern Screen screen;
+
+// The display as it is when the program starts, before any mode is set.
+void resetDisplay();
+
+void clearScreen();
+void setScreenMode();
+void setTextGrid(int columns, int rows);
+
+void setPixel(double x, double y, double colour);
+// The pixel's index 0 to 15, or -1 for a position off the screen.
+int getPixel(double x, double y);
+void drawLine(double x1, double y1, double x2, double y2, double colour);
+void drawBox(double x1, double y1, double x2, double y2, double colour);
+void fillBox(double x1, double y1, double x2, double y2, double colour);
+
+// Outline of a circle, an ellipse (aspect = vertical / horizontal radius) or an arc from
+// startAngle to endAngle (radians, counter-clockwise from 3 o'clock as seen on the screen).
+struct CircleArc {
+  double startAngle, endAngle;
+};
+void drawCircle(double centreX, double centreY, double radius, double colour);
+void drawCircle(double centreX, double centreY, double radius, double colour, double aspect);
+void drawCircle(double centreX, double centreY, double radius, double colour, CircleArc arc);
+void drawCircle(double centreX, double centreY, double radius, double colour, CircleArc arc,
+                double aspect);
+
+// Packed colour: 65536 x blue + 256 x green + red; -1 leaves the entry as it is.
+void setPaletteEntry(int index, std::int32_t packedColour);
+void resetPalette();
+
+// Helpers shared by the drawing operations.
+// The colour index a drawing colour is drawn with (the low-8-bits rule).
+int drawnColour(double colour);
+// The low 8 bits of a whole number carried in a real, as the two's complement would have them.
+int lowByte(double wholeNumber);

@@ -1,0 +1,34 @@
+// The one parameter set of the viewer and the mapping between pixels and plane points.
+#pragma once
+
+#include <string>
+
+struct ViewParameters {
+  std::string drawMode = "PSET";  // "PSET", "XOR", "AND" or "OR", maybe with trailing blanks
+  float cancelFlag = 0;
+  float colourFactor = 0;
+  float iterationLimit = 50;
+  double escapeRadius = 2;
+  float abortFlag = 0;
+  double planeXMax = 0.5;
+  double planeXMin = -2;
+  double planeYMax = 1;
+  double planeYMin = -1;
+  double screenX1 = 0;
+  double screenY1 = 0;
+  double screenX2 = 600;
+  double screenY2 = 460;
+  double scaleX = 0;
+  double scaleY = 0;
+};
+
+extern ViewParameters viewParameters;
+
+struct PlanePoint {
+  double cr, ci;
+};
+
+void computeScales();
+PlanePoint pixelToPlane(float x, float y);
+// The press corner a becomes (planeXMin, planeYMin), the release corner b (planeXMax, planeYMax).
+void selectionToPlane(float ax, float ay, float bx, float by);

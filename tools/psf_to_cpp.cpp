@@ -1,9 +1,10 @@
 // Build tool: turns an 8-pixel-wide, 8-pixel-high PSF console font (version 1 or 2, with its
-// Unicode table) into the C++ glyph table of font.h, indexed by ASCII code.
+// Unicode table, plain or gzip-compressed) into the C++ glyph table of font.h, indexed by
+// ASCII code.
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -22,6 +23,17 @@ std::uint32_t utf8(const std::vector<std::uint8_t>& d, std::size_t& at) {
   return cp;
 }
 
+std::vector<std::uint8_t> readAll(const char* path) {
+  std::vector<std::uint8_t> d;
+  gzFile in = gzopen(path, "rb");
+  if (!in) return d;
+  std::uint8_t chunk[4096];
+  int n;
+  while ((n = gzread(in, chunk, sizeof chunk)) > 0) d.insert(d.end(), chunk, chunk + n);
+  gzclose(in);
+  return d;
+}
+
 int fail(const char* why) {
   std::fprintf(stderr, "psf_to_cpp: %s\n", why);
   return 1;
@@ -31,8 +43,7 @@ int fail(const char* why) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return fail("usage: psf_to_cpp FONT.psf OUT.cpp");
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::vector<std::uint8_t> d{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::uint8_t> d = readAll(argv[1]);
   std::size_t glyphStart, glyphCount, glyphBytes, height, tableStart;
   bool psf2;
   if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {

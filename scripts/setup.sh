@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the viewer and its tests need (when they are missing), then
+# configures and builds into the given directory.
+# Usage: scripts/setup.sh BUILD_DIR [extra cmake arguments]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:?usage: setup.sh BUILD_DIR [cmake arguments]}
+shift
+
+packages=(
+  g++ cmake ninja-build pkg-config          # the build
+  libsdl2-dev libpng-dev zlib1g-dev         # the window, the PNG files, the font reader
+  console-setup-linux                       # the 8 x 8 console font compiled into the program
+  libgtest-dev googletest                   # the tests
+  xvfb xdotool x11-apps imagemagick         # the test of the real window
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build" -G Ninja "$@"
+cmake --build "$build" -j "$(nproc)"

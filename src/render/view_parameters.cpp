@@ -1,0 +1,26 @@
+#include "render/view_parameters.h"
+
+ViewParameters viewParameters;
+
+void computeScales() {
+  auto& v = viewParameters;
+  v.scaleX = (v.planeXMax - v.planeXMin) / (v.screenX2 - v.screenX1);
+  v.scaleY = (v.planeYMax - v.planeYMin) / (v.screenY2 - v.screenY1);
+}
+
+PlanePoint pixelToPlane(float x, float y) {
+  const auto& v = viewParameters;
+  return {(x - v.screenX1) * v.scaleX + v.planeXMin, (y - v.screenY1) * v.scaleY + v.planeYMin};
+}
+
+void selectionToPlane(float ax, float ay, float bx, float by) {
+  computeScales();
+  // Both corners are mapped through the old window before any of it changes.
+  const PlanePoint a = pixelToPlane(ax, ay);
+  const PlanePoint b = pixelToPlane(bx, by);
+  auto& v = viewParameters;
+  v.planeXMin = a.cr;
+  v.planeXMax = b.cr;
+  v.planeYMin = a.ci;
+  v.planeYMax = b.ci;
+}

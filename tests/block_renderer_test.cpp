@@ -62,7 +62,7 @@ TEST(BlockRenderer, DefaultPicture) {
     for (int y = 0; y < 470; ++y) rightEdgeDrawn |= screen.at(639, y) != 0;
     EXPECT_TRUE(rightEdgeDrawn);
     // A guard against any change of the picture's pixels.
-    EXPECT_EQ(fingerprint(screen), 0u) << "fingerprint " << fingerprint(screen);
+    EXPECT_EQ(fingerprint(screen), 4346505355626721034u) << "fingerprint " << fingerprint(screen);
   });
 }
 
@@ -73,10 +73,10 @@ TEST(BlockRenderer, RowsStartAtTheWindowsLeftColumn) {
     viewParameters.screenY1 = 30;
     RenderCursor cursor{100, 30};
     const auto roots = renderRecordingRootBlocks(b, cursor);
-    ASSERT_EQ(roots.size(), 5u * 5u);
+    ASSERT_EQ(roots.size(), 6u * 5u);
     for (std::size_t i = 0; i < roots.size(); ++i) {
-      EXPECT_EQ(roots[i].first, 100 + 94 * float(i % 5));
-      EXPECT_EQ(roots[i].second, 30 + 94 * float(i / 5));
+      EXPECT_EQ(roots[i].first, 100 + 94 * float(i % 6));
+      EXPECT_EQ(roots[i].second, 30 + 94 * float(i / 6));
     }
   });
 }
@@ -180,9 +180,11 @@ TEST(BlockRenderer, ABlockOfFourSplitsIntoItsFourInnerPixelsInOrder) {
     auto& v = viewParameters;
     v.iterationLimit = 16;
     v.colourFactor = 1;
-    v.planeXMin = -2;
+    // Columns 0 to 3 give c = 0.3, 0.55, 0.8, 1.05: 12, 4, 3 and 2 passes, so the block splits
+    // and no inner pixel takes the colour 7 it starts with.
+    v.planeXMin = 0.3;
     v.planeYMin = 0;
-    v.scaleX = 0.25;  // columns 0.. give c = -2, -1.75, -1.5, ...: different counts
+    v.scaleX = 0.25;
     v.scaleY = 0;
     v.screenX1 = 0;
     v.screenY1 = 0;

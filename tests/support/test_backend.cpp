@@ -1,7 +1,9 @@
 #include "support/test_backend.h"
 
+#include "platform/stop.h"
+
 MouseReading TestBackend::pollMouse() {
-  ++polls;
+  if (++polls > pollLimit) endProgram(pollLimitStatus);
   if (onPoll) onPoll(*this);
   if (!readings.empty()) {
     current = readings.front();

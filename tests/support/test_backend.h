@@ -20,6 +20,9 @@ class TestBackend : public Backend {
   std::string reports;
   // Called at every poll, before the reading is taken.
   std::function<void(TestBackend&)> onPoll;
+  // A program still running after this many polls is ended with pollLimitStatus.
+  int pollLimit = 2'000'000;
+  static constexpr int pollLimitStatus = 99;
 
   MouseReading pollMouse() override;
   std::string takeKey() override { return keys.take(); }

@@ -1,1 +1,121 @@
-int main() { return 0; }
+// mandelbrot-replay SCRIPT [--out FILE.png]
+//
+// Runs the viewer without a window, the script (a file, or "-" for standard input) standing
+// in for the user. `state` steps write their lines to standard output; stop reports and
+// errors go to standard error. --out writes the screen as it is when the run ends.
+//
+// Exit statuses:
+//   0    the program ended by itself
+//   1    a failure report stopped the program
+//   2    the script was refused, or the command line was wrong
+//   3    the steps ran out
+//   4    a snap or the --out file could not be written
+//   130  the break key
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/program.h"
+#include "platform/screen.h"
+#include "platform/scripted/json_line.h"
+#include "platform/scripted/png_file.h"
+#include "platform/scripted/script.h"
+#include "platform/scripted/scripted_backend.h"
+#include "render/view_parameters.h"
+#include "widgets/widget_table.h"
+
+namespace {
+
+constexpr int refusedStatus = 2;
+
+struct Options {
+  std::string script;
+  std::optional<std::string> out;
+};
+
+std::optional<Options> readOptions(int argc, char** argv) {
+  Options options;
+  bool haveScript = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--out" && i + 1 < argc && !options.out) {
+      options.out = argv[++i];
+    } else if (!haveScript && (arg == "-" || !arg.starts_with("-"))) {
+      options.script = arg;
+      haveScript = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!haveScript) return std::nullopt;
+  return options;
+}
+
+std::vector<Step> readScript(const std::string& name) {
+  if (name == "-") return parseScript(std::cin);
+  std::ifstream file(name);
+  if (!file) throw ScriptError("cannot read " + name);
+  return parseScript(file);
+}
+
+std::string stateLine() {
+  const ViewParameters& v = viewParameters;
+  JsonLine line;
+  line.field("drawMode", v.drawMode);
+  line.field("cancelFlag", v.cancelFlag);
+  line.field("colourFactor", v.colourFactor);
+  line.field("iterationLimit", v.iterationLimit);
+  line.field("escapeRadius", v.escapeRadius);
+  line.field("abortFlag", v.abortFlag);
+  line.field("planeXMax", v.planeXMax);
+  line.field("planeXMin", v.planeXMin);
+  line.field("planeYMax", v.planeYMax);
+  line.field("planeYMin", v.planeYMin);
+  line.field("screenX1", v.screenX1);
+  line.field("screenY1", v.screenY1);
+  line.field("screenX2", v.screenX2);
+  line.field("screenY2", v.screenY2);
+  line.field("scaleX", v.scaleX);
+  line.field("scaleY", v.scaleY);
+  line.field("cursorX", mainLoopCursor().x);
+  line.field("cursorY", mainLoopCursor().y);
+  std::vector<std::string> fields;
+  for (int i = 1; i <= 10; ++i) fields.push_back(widgetTable[i].text.str());
+  line.field("fields", fields);
+  return line.str();
+}
+
+int replay(std::vector<Step> steps, const std::optional<std::string>& out) {
+  ScriptedBackend backend(std::move(steps), stateLine);
+  int status = runSystem(backend, programEntry);
+  if (out) {
+    try {
+      writeScreenPng(*out, screen);
+    } catch (const PngWriteError& error) {
+      std::cerr << error.what() << '\n';
+      status = outputFailedStatus;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = readOptions(argc, argv);
+  if (!options) {
+    std::cerr << "usage: mandelbrot-replay SCRIPT [--out FILE.png]\n";
+    return refusedStatus;
+  }
+  std::vector<Step> steps;
+  try {
+    steps = readScript(options->script);
+  } catch (const ScriptError& error) {
+    std::cerr << error.what() << '\n';
+    return refusedStatus;
+  }
+  return replay(std::move(steps), options->out);
+}

@@ -1,0 +1,214 @@
+#include "platform/scripted/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace {
+
+// What is wrong with a line; parseScript puts the line number in front.
+struct LineError {
+  std::string what;
+};
+
+using Words = std::span<const std::string_view>;
+
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (isBlank(line[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < line.size() && !isBlank(line[i])) ++i;
+    words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+int wholeNumber(std::string_view word) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size())
+    throw LineError{quoted(word) + " is not a whole number"};
+  return value;
+}
+
+double number(std::string_view word) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+    throw LineError{quoted(word) + " is not a number"};
+  return value;
+}
+
+// Seconds as whole milliseconds of the clock's day, rounded to nearest.
+std::int64_t clockMilliseconds(double seconds) {
+  const double ms = std::nearbyint(std::fmod(seconds, 86400.0) * 1000);
+  return static_cast<std::int64_t>(ms) % millisecondsPerDay;
+}
+
+int pointerCoordinate(std::string_view axis, std::string_view word, int size) {
+  const int value = wholeNumber(word);
+  if (value < 0 || value >= size)
+    throw LineError{std::string(axis) + " " + std::string(word) + " is off the screen (0.." +
+                    std::to_string(size - 1) + ")"};
+  return value;
+}
+
+int buttonBit(std::string_view name) {
+  if (name == "left") return 1;
+  if (name == "right") return 2;
+  if (name == "middle") return 4;
+  throw LineError{"unknown button " + quoted(name) + " (left, right or middle)"};
+}
+
+int buttonSum(std::string_view names) {
+  int buttons = 0;
+  for (;;) {
+    const std::size_t plus = names.find('+');
+    const std::string_view name = names.substr(0, plus);
+    const int bit = buttonBit(name);
+    if ((buttons & bit) != 0) throw LineError{"button " + quoted(name) + " named twice"};
+    buttons |= bit;
+    if (plus == std::string_view::npos) return buttons;
+    names.remove_prefix(plus + 1);
+  }
+}
+
+bool isPrintable(char c) {
+  return c >= ' ' && c <= '~';
+}
+
+std::optional<std::string> namedKey(std::string_view name) {
+  static const std::pair<std::string_view, std::string> keys[] = {{"Esc", "\x1b"},
+                                                                  {"Enter", "\r"},
+                                                                  {"Backspace", "\b"},
+                                                                  {"Tab", "\t"},
+                                                                  {"Space", " "},
+                                                                  {"Left", keyText::left},
+                                                                  {"Right", keyText::right},
+                                                                  {"Up", keyText::up},
+                                                                  {"Down", keyText::down},
+                                                                  {"Home", keyText::home},
+                                                                  {"End", keyText::end},
+                                                                  {"Delete", keyText::del}};
+  for (const auto& [keyName, text] : keys)
+    if (name == keyName) return text;
+  for (int n = 1; n <= 10; ++n)
+    if (name == "F" + std::to_string(n)) return keyText::function(n);
+  return std::nullopt;
+}
+
+std::string keyTextOf(std::string_view name) {
+  if (name.size() == 1 && isPrintable(name[0])) return std::string(name);
+  if (auto text = namedKey(name)) return *text;
+  throw LineError{"unknown key " + quoted(name)};
+}
+
+step::Idle idlePolls(std::string_view word) {
+  const int polls = wholeNumber(word);
+  if (polls < 1) throw LineError{"idle needs at least 1 poll, got " + std::string(word)};
+  return {polls};
+}
+
+step::Wait waitSeconds(std::string_view word) {
+  const double seconds = number(word);
+  if (seconds < 0) throw LineError{"wait must not be negative, got " + std::string(word)};
+  return {clockMilliseconds(seconds)};
+}
+
+step::SetClock clockTime(std::string_view word) {
+  const double seconds = number(word);
+  if (!(seconds >= 0 && seconds < 86400))
+    throw LineError{"clock " + std::string(word) + " is outside 0 <= S < 86400"};
+  return {clockMilliseconds(seconds)};
+}
+
+// Every step but `type`, whose argument is the raw rest of its line.
+struct StepForm {
+  std::string_view name;
+  std::string_view arguments;  // as the usage shows them
+  std::size_t count;
+  Step (*make)(Words arguments);
+};
+
+const StepForm stepForms[] = {
+    {"move", "X Y", 2,
+     [](Words a) -> Step {
+       return step::Move{pointerCoordinate("x", a[0], screenWidth),
+                         pointerCoordinate("y", a[1], screenHeight)};
+     }},
+    {"press", "B", 1, [](Words a) -> Step { return step::Press{buttonSum(a[0])}; }},
+    {"release", "", 0, [](Words) -> Step { return step::Release{}; }},
+    {"key", "K", 1, [](Words a) -> Step { return step::Key{keyTextOf(a[0])}; }},
+    {"break", "", 0, [](Words) -> Step { return step::Break{}; }},
+    {"idle", "N", 1, [](Words a) -> Step { return idlePolls(a[0]); }},
+    {"wait", "S", 1, [](Words a) -> Step { return waitSeconds(a[0]); }},
+    {"clock", "S", 1, [](Words a) -> Step { return clockTime(a[0]); }},
+    {"snap", "FILE", 1, [](Words a) -> Step { return step::Snap{std::string(a[0])}; }},
+    {"state", "", 0, [](Words) -> Step { return step::State{}; }},
+};
+
+Step parseStep(std::string_view name, Words arguments) {
+  for (const StepForm& form : stepForms) {
+    if (name != form.name) continue;
+    if (arguments.size() != form.count) {
+      const std::string usage =
+          std::string(form.name) + (form.count ? " " + std::string(form.arguments) : "");
+      throw LineError{std::string(arguments.size() < form.count ? "too few" : "too many") +
+                      " arguments, expected " + quoted(usage)};
+    }
+    return form.make(arguments);
+  }
+  throw LineError{"unknown step " + quoted(name)};
+}
+
+// `type TEXT`: the text is everything after "type" and one blank, blanks included.
+void appendTyped(std::string_view line, std::vector<Step>& steps) {
+  const std::size_t start = line.find("type") + 5;
+  if (start >= line.size()) throw LineError{"type needs text"};
+  for (const char c : line.substr(start)) {
+    if (!isPrintable(c)) throw LineError{"type takes printable ASCII only"};
+    steps.push_back(step::Key{std::string(1, c)});
+  }
+}
+
+void parseLine(std::string_view line, std::vector<Step>& steps) {
+  const std::vector<std::string_view> words = splitWords(line);
+  if (words.empty() || words[0].front() == '#') return;
+  if (words[0] == "type") return appendTyped(line, steps);
+  steps.push_back(parseStep(words[0], Words(words).subspan(1)));
+}
+
+}  // namespace
+
+std::vector<Step> parseScript(std::istream& in) {
+  std::vector<Step> steps;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    try {
+      parseLine(line, steps);
+    } catch (const LineError& error) {
+      throw ScriptError("line " + std::to_string(number) + ": " + error.what);
+    }
+  }
+  return steps;
+}

@@ -1,0 +1,467 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+#include "platform/scripted/json_line.h"
+#include "platform/scripted/png_file.h"
+#include "platform/scripted/script.h"
+#include "platform/scripted/scripted_backend.h"
+#include "platform/stop.h"
+#include "render/block_renderer.h"
+#include "support/screen_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the program saw at one poll.
+struct Poll {
+  float buttons = 0, x = 0, y = 0;
+  float clock = 0;  // read just after the poll
+  bool operator==(const Poll&) const = default;
+};
+
+struct Replay {
+  int status = 0;
+  std::string stateLines;
+  std::string reports;
+};
+
+Replay replay(
+    const std::string& script, const std::function<void()>& entry,
+    std::function<std::string()> stateLine = [] { return "{}"; }) {
+  std::istringstream in(script);
+  std::ostringstream stateOut, reportOut;
+  ScriptedBackend backend(parseScript(in), std::move(stateLine), stateOut, reportOut);
+  const int status = runSystem(backend, entry);
+  return {status, stateOut.str(), reportOut.str()};
+}
+
+// An entry that polls for ever, recording every poll, until the steps run out.
+std::function<void()> recordPolls(std::vector<Poll>& polls) {
+  return [&polls] {
+    for (;;) {
+      Poll p;
+      mouseStatus(p.buttons, p.x, p.y);
+      p.clock = clockSeconds();
+      polls.push_back(p);
+    }
+  };
+}
+
+// A path of its own for this process: test runs of several build trees may overlap.
+fs::path scratchFile(const std::string& name) {
+  return fs::path(testing::TempDir()) / ("replay_" + std::to_string(getpid()) + "_" + name);
+}
+
+float seconds(double s) {
+  return static_cast<float>(s);
+}
+
+TEST(ScriptedBackend, ClockStartsAtNoonAndMovesOneMillisecondAPoll) {
+  std::vector<float> clocks;
+  const Replay r = replay("idle 2\nclock 86399.998\nidle 3", [&] {
+    clocks.push_back(clockSeconds());  // before any poll
+    float b, x, y;
+    for (;;) {
+      mouseStatus(b, x, y);
+      clocks.push_back(clockSeconds());
+    }
+  });
+  EXPECT_EQ(r.status, stepsRanOutStatus);
+  // The clock moves first, then the poll's steps: `clock` is read back as it was set.
+  const std::vector<float> expected{
+      43200, seconds(43200.001), seconds(43200.002), seconds(86399.998), seconds(86399.999), 0};
+  EXPECT_EQ(clocks, expected);
+  EXPECT_EQ(clocks[1], 43200) << "1 ms is below a 32-bit real's step at noon";
+}
+
+TEST(ScriptedBackend, InputStepsAreFollowedByFiveQuietPolls) {
+  std::vector<Poll> polls;
+  const Replay r = replay("move 10 20\nmove 30 40\nidle 3\nmove 1 2", recordPolls(polls));
+  EXPECT_EQ(r.status, stepsRanOutStatus);
+  // 6 polls at (10, 20), 6 at (30, 40) of which the last 3 belong to the idle, 6 at (1, 2);
+  // the next poll ends the run.
+  ASSERT_EQ(polls.size(), 6u + 6u + 3u + 6u);
+  for (std::size_t i = 0; i < polls.size(); ++i) {
+    const float expectedX = i < 6 ? 10 : i < 15 ? 30 : 1;
+    EXPECT_EQ(polls[i].x, expectedX) << "poll " << i + 1;
+  }
+  EXPECT_EQ(polls[14].y, 40);
+  EXPECT_EQ(polls[15].y, 2);
+}
+
+TEST(ScriptedBackend, IdleMakesThisPollAndTheNextNMinusOnePassQuietly) {
+  std::vector<Poll> polls;
+  replay("idle 1\nidle 4\nmove 5 5", recordPolls(polls));
+  ASSERT_EQ(polls.size(), 1u + 4u + 6u);
+  EXPECT_EQ(polls[4].x, 0);
+  EXPECT_EQ(polls[5].x, 5);
+}
+
+TEST(ScriptedBackend, WaitClockStateAndSnapAreCarriedOutAtOnce) {
+  std::vector<Poll> polls;
+  const fs::path snap = scratchFile("at_once.png");
+  const Replay r = replay(
+      "clock 100\nwait 1.5\nstate\nmove 1 1\nsnap " + snap.string() + "\nwait 2\nstate\nidle 1",
+      recordPolls(polls), [&] { return "polls seen: " + std::to_string(polls.size()); });
+  ASSERT_EQ(polls.size(), 7u);
+  EXPECT_EQ(polls[0], (Poll{0, 1, 1, seconds(101.5)}));
+  EXPECT_EQ(polls[5].clock, seconds(101.505));
+  EXPECT_EQ(polls[6].clock, seconds(103.506));
+  EXPECT_EQ(r.stateLines, "polls seen: 0\npolls seen: 6\n");
+  EXPECT_TRUE(fs::exists(snap));
+  fs::remove(snap);
+}
+
+TEST(ScriptedBackend, WaitWrapsAtMidnight) {
+  std::vector<Poll> polls;
+  replay("clock 86399\nwait 2.5\nidle 1", recordPolls(polls));
+  ASSERT_EQ(polls.size(), 1u);
+  EXPECT_EQ(polls[0].clock, seconds(1.5));
+}
+
+TEST(ScriptedBackend, HowTheRunEnds) {
+  std::vector<Poll> polls;
+  EXPECT_EQ(replay("", recordPolls(polls)).status, stepsRanOutStatus);
+  EXPECT_TRUE(polls.empty());
+  // The program's own status, steps left or not.
+  EXPECT_EQ(replay("idle 100", [] {}).status, 0);
+  EXPECT_EQ(replay("idle 100", [] { endProgram(7); }).status, 7);
+}
+
+TEST(ScriptedBackend, ButtonsAddUpUntilRelease) {
+  std::vector<Poll> polls;
+  replay("press left\npress right\nrelease\npress left+middle\nidle 1", recordPolls(polls));
+  ASSERT_EQ(polls.size(), 25u);
+  const float expected[] = {1, 3, 0, 5, 5};
+  for (std::size_t i = 0; i < polls.size(); ++i)
+    EXPECT_EQ(polls[i].buttons, expected[i / 6]) << "poll " << i + 1;
+}
+
+TEST(ScriptedBackend, KeysWaitInTheBufferUntilRead) {
+  std::vector<std::string> keys;
+  const Replay r = replay("key a\nkey Left\ntype b \nidle 1", [&] {
+    float b, x, y;
+    for (int i = 0; i < 25; ++i) mouseStatus(b, x, y);
+    for (int i = 0; i < 5; ++i) keys.push_back(readKey());
+  });
+  EXPECT_EQ(r.status, 0);
+  const std::vector<std::string> expected{"a", std::string{'\0', 'K'}, "b", " ", ""};
+  EXPECT_EQ(keys, expected);
+}
+
+// The program as it would be when a break or a failure stops it: text on the screen.
+void onTextScreen(const std::function<void()>& code) {
+  setScreenMode();
+  setTextGrid(80, 60);
+  code();
+}
+
+TEST(ScriptedBackend, BreakGivesTheStopReportAndEndsAfterOneMoreKey) {
+  std::vector<Poll> polls;
+  const Replay r =
+      replay("key a\nbreak\nstate\nkey x\nidle 1000", [&] { onTextScreen(recordPolls(polls)); });
+  EXPECT_EQ(r.status, breakExitStatus);
+  EXPECT_EQ(r.reports, "*Break*\nHit any key to return to system\n");
+  EXPECT_EQ(polls.size(), 6u) << "the break is acted on right after its poll";
+  // The key typed before the break went with the keyboard buffer: the prompt waited for x.
+  EXPECT_EQ(r.stateLines, "{}\n");
+
+  const Replay noKey = replay("break", [&] { onTextScreen(recordPolls(polls)); });
+  EXPECT_EQ(noKey.status, stepsRanOutStatus);
+  EXPECT_EQ(noKey.reports, "*Break*\nHit any key to return to system\n");
+}
+
+TEST(ScriptedBackend, FailureReport) {
+  const Replay r = replay("key x", [] { onTextScreen([] { stopWithFailure("Overflow"); }); });
+  EXPECT_EQ(r.status, failureExitStatus);
+  EXPECT_EQ(r.reports, "\nOverflow\n\nHit any key to return to system\n");
+}
+
+// A PNG file as libpng reads it, untransformed.
+struct PngImage {
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colourType = 0;
+  std::vector<png_color> palette;
+  std::vector<std::uint8_t> pixels;  // read only when 8-bit indexed
+};
+
+// libpng's errors jump back to the setjmp, so this keeps only plain data of its own.
+bool readPng(std::FILE* file, PngImage* image) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  png_get_IHDR(png, info, &image->width, &image->height, &image->bitDepth, &image->colourType,
+               nullptr, nullptr, nullptr);
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count)) image->palette.assign(colours, colours + count);
+  if (image->bitDepth == 8 && image->colourType == PNG_COLOR_TYPE_PALETTE) {
+    image->pixels.resize(std::size_t{image->width} * image->height);
+    for (png_uint_32 y = 0; y < image->height; ++y)
+      png_read_row(png, &image->pixels[y * image->width], nullptr);
+    png_read_end(png, nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+std::optional<PngImage> readPng(const fs::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  PngImage image;
+  const bool read = readPng(file, &image);
+  std::fclose(file);
+  if (!read) return std::nullopt;
+  return image;
+}
+
+std::vector<std::uint8_t> screenPixels() {
+  return {screen.pixels.begin(), screen.pixels.end()};
+}
+
+TEST(PngFile, EightBitLevels) {
+  const std::pair<int, int> levels[] = {{0, 0}, {1, 4}, {15, 60}, {16, 65}, {42, 170}, {63, 255}};
+  for (const auto& [six, eight] : levels)
+    EXPECT_EQ(eightBitLevel(static_cast<std::uint8_t>(six)), eight) << six;
+}
+
+TEST(PngFile, SnapWritesTheScreenAsIndexedPng) {
+  const fs::path path = scratchFile("snap.png");
+  std::vector<std::uint8_t> drawn;
+  Palette palette{};
+  const Replay r = replay("snap " + path.string() + "\nidle 1", [&] {
+    for (std::size_t i = 0; i < screen.pixels.size(); ++i)
+      screen.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / screenWidth) % 16);
+    for (int i = 0; i < 16; ++i) setPaletteEntry(i, 65536 * (63 - i) + 256 * (4 * i) + (i * 3 + 1));
+    drawn = screenPixels();
+    palette = screen.palette;
+    float b, x, y;
+    mouseStatus(b, x, y);
+  });
+  EXPECT_EQ(r.status, 0);
+  const std::optional<PngImage> image = readPng(path);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 640u);
+  EXPECT_EQ(image->height, 480u);
+  EXPECT_EQ(image->bitDepth, 8);
+  EXPECT_EQ(image->colourType, PNG_COLOR_TYPE_PALETTE);
+  ASSERT_EQ(image->palette.size(), 16u);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(palette[i],
+              (PaletteEntry{std::uint8_t(i * 3 + 1), std::uint8_t(4 * i), std::uint8_t(63 - i)}));
+    EXPECT_EQ(image->palette[i].red, eightBitLevel(palette[i].red)) << i;
+    EXPECT_EQ(image->palette[i].green, eightBitLevel(palette[i].green)) << i;
+    EXPECT_EQ(image->palette[i].blue, eightBitLevel(palette[i].blue)) << i;
+  }
+  EXPECT_TRUE(image->pixels == drawn);
+  fs::remove(path);
+}
+
+TEST(PngFile, SnapThatCannotBeWrittenEndsTheRun) {
+  const Replay r = replay("snap /nonexistent-directory/x.png\nidle 1000", [] {
+    float b, x, y;
+    for (;;) mouseStatus(b, x, y);
+  });
+  EXPECT_EQ(r.status, outputFailedStatus);
+  EXPECT_EQ(r.reports, "cannot write /nonexistent-directory/x.png: No such file or directory\n");
+}
+
+struct NumberText {
+  double value;
+  bool single;  // written as a 32-bit real
+  std::string text;
+};
+
+TEST(StateLine, NumbersReadBackExactly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const NumberText cases[] = {
+      {0.32, true, "0.32"},
+      {0.1, false, "0.1"},
+      {1.0 / 3, false, "0.3333333333333333"},
+      {1.0 / 3, true, "0.33333334"},
+      {50, true, "50"},
+      {-2, false, "-2"},
+      {-0.0, false, "-0"},
+      {1e-45, true, "1e-45"},
+      {3.4028234663852886e38, true, "3.4028235e+38"},
+      {0.004166666666666667, false, "0.004166666666666667"},
+      {inf, false, "null"},
+      {-inf, true, "null"},
+      {std::nan(""), false, "null"},
+      {std::nan(""), true, "null"},
+  };
+  for (const NumberText& c : cases) {
+    const std::string text =
+        c.single ? jsonNumber(static_cast<float>(c.value)) : jsonNumber(c.value);
+    EXPECT_EQ(text, c.text) << c.value << (c.single ? " as float" : " as double");
+  }
+}
+
+TEST(StateLine, StringsAreEscaped) {
+  EXPECT_EQ(jsonString("PSET "), "\"PSET \"");
+  EXPECT_EQ(jsonString("a\"b\\c/"), "\"a\\\"b\\\\c/\"");
+  EXPECT_EQ(jsonString(std::string{'\0', '\x1f', '\x7f', '\xe9', '\n'}),
+            "\"\\u0000\\u001f\\u007f\\u00e9\\u000a\"");
+}
+
+TEST(StateLine, FieldsInOrder) {
+  JsonLine line;
+  EXPECT_EQ(line.str(), "{}");
+  line.field("drawMode", std::string_view("XOR"));
+  line.field("iterationLimit", 50.0f);
+  line.field("fields", std::vector<std::string>{"-2        ", ""});
+  EXPECT_EQ(line.str(), R"({"drawMode":"XOR","iterationLimit":50,"fields":["-2        ",""]})");
+}
+
+// Ten JSON strings of 10 characters without escapes, closing the list and the line.
+bool areTenFieldTexts(std::string_view list) {
+  for (int i = 0; i < 10; ++i) {
+    const std::string_view text = list.substr(0, 12);
+    if (text.size() < 12 || text.front() != '"' || text.back() != '"' ||
+        text.substr(1, 10).find_first_of("\"\\") != std::string_view::npos)
+      return false;
+    list.remove_prefix(12);
+    if (i < 9 && !list.starts_with(",")) return false;
+    if (i < 9) list.remove_prefix(1);
+  }
+  return list == "]}\n";
+}
+
+// The tool as a process, in a directory of its own.
+class ReplayTool : public testing::Test {
+ protected:
+  struct Run {
+    int status;
+    std::string out, err;
+  };
+
+  void SetUp() override {
+    dir_ = scratchFile(testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path file(const std::string& name) const { return dir_ / name; }
+
+  fs::path write(const std::string& name, const std::string& text) const {
+    std::ofstream(file(name), std::ios::binary) << text;
+    return file(name);
+  }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  // Runs the tool with these arguments and this standard input.
+  Run run(const std::string& arguments, const std::string& input = "") const {
+    write("stdin", input);
+    const std::string command = std::string(REPLAY_TOOL) + " " + arguments + " <" +
+                                file("stdin").string() + " >" + file("stdout").string() + " 2>" +
+                                file("stderr").string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read("stdout"), read("stderr")};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ReplayTool, MalformedScriptIsRefusedBeforeAnythingRuns) {
+  const fs::path script = write("bad.txt", "# drag\r\nmove 1 2\r\nsnap first.png\r\npress lft\r\n");
+  const Run r = run(script.string() + " --out " + file("out.png").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "line 4: unknown button \"lft\" (left, right or middle)\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(file("out.png")));
+}
+
+TEST_F(ReplayTool, BadUsage) {
+  const std::string usage = "usage: mandelbrot-replay SCRIPT [--out FILE.png]\n";
+  const std::string script = write("ok.txt", "idle 1\n").string();
+  for (const std::string& arguments : {std::string(), script + " --out", script + " " + script,
+                                       script + " --bogus", std::string("--out a.png")}) {
+    const Run r = run(arguments);
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.err, usage) << arguments;
+  }
+  const Run missing = run(file("missing.txt").string());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "cannot read " + file("missing.txt").string() + "\n");
+}
+
+TEST_F(ReplayTool, ScriptFromStandardInputWritesStateLines) {
+  const Run r = run("-", "state\n");
+  EXPECT_EQ(r.status, stepsRanOutStatus);
+  EXPECT_EQ(r.err, "");
+  // The first poll is the render's first; the program has set itself up by then.
+  const std::string expectedStart =
+      R"({"drawMode":"PSET","cancelFlag":0,"colourFactor":0.32,"iterationLimit":50,)"
+      R"("escapeRadius":2,"abortFlag":0,"planeXMax":0.5,"planeXMin":-2,"planeYMax":1,)"
+      R"("planeYMin":-1,"screenX1":0,"screenY1":0,"screenX2":600,"screenY2":460,)";
+  EXPECT_TRUE(r.out.starts_with(expectedStart)) << r.out;
+  // Then the scales, the render cursor and the ten field texts of 10 characters each.
+  const std::string cursor = R"(,"cursorX":0,"cursorY":0,"fields":[)";
+  const std::size_t fields = r.out.find(cursor);
+  ASSERT_NE(fields, std::string::npos) << r.out;
+  EXPECT_TRUE(areTenFieldTexts(r.out.substr(fields + cursor.size()))) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
+TEST_F(ReplayTool, BreakKeyReportsOnStandardErrorAndStillWritesOut) {
+  const Run r = run("- --out " + file("out.png").string(), "break\nkey Enter\n");
+  EXPECT_EQ(r.status, breakExitStatus);
+  EXPECT_EQ(r.err, "*Break*\nHit any key to return to system\n");
+  EXPECT_TRUE(readPng(file("out.png")));
+}
+
+TEST_F(ReplayTool, OutThatCannotBeWritten) {
+  const Run r = run("- --out " + file("no/such/dir.png").string(), "idle 1\n");
+  EXPECT_EQ(r.status, outputFailedStatus);
+  EXPECT_EQ(r.err,
+            "cannot write " + file("no/such/dir.png").string() + ": No such file or directory\n");
+}
+
+TEST_F(ReplayTool, IdleWritesTheDefaultPicture) {
+  TestBackend b;
+  std::vector<std::uint8_t> expected;
+  onFreshScreen(b, [&] {
+    RenderCursor cursor;
+    renderView(cursor, 16);
+    expected = screenPixels();
+  });
+  const Run r = run("- --out " + file("out.png").string(), "idle 100000\n");
+  EXPECT_EQ(r.status, stepsRanOutStatus);
+  const std::optional<PngImage> image = readPng(file("out.png"));
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image->pixels == expected);
+}
+
+}  // namespace

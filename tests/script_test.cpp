@@ -1,0 +1,162 @@
+#include "platform/scripted/script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+std::vector<Step> parse(const std::string& text) {
+  std::istringstream in(text);
+  return parseScript(in);
+}
+
+std::string refusal(const std::string& text) {
+  try {
+    parse(text);
+  } catch (const ScriptError& error) {
+    return error.what();
+  }
+  return "accepted";
+}
+
+struct GoodLine {
+  std::string line;
+  std::vector<Step> steps;
+};
+
+TEST(Script, GoodLines) {
+  using namespace step;
+  const GoodLine cases[] = {
+      {"move 0 0", {Move{0, 0}}},
+      {"move 639 479", {Move{639, 479}}},
+      {"  move\t12   34  ", {Move{12, 34}}},
+      {"press left", {Press{1}}},
+      {"press right", {Press{2}}},
+      {"press middle", {Press{4}}},
+      {"press left+right", {Press{3}}},
+      {"press middle+left+right", {Press{7}}},
+      {"release", {Release{}}},
+      {"key a", {Key{"a"}}},
+      {"key #", {Key{"#"}}},
+      {"key F", {Key{"F"}}},
+      {"key Esc", {Key{"\x1b"}}},
+      {"key Enter", {Key{"\r"}}},
+      {"key Backspace", {Key{"\b"}}},
+      {"key Tab", {Key{"\t"}}},
+      {"key Space", {Key{" "}}},
+      {"key Left", {Key{std::string{'\0', 'K'}}}},
+      {"key Right", {Key{keyText::right}}},
+      {"key Up", {Key{keyText::up}}},
+      {"key Down", {Key{keyText::down}}},
+      {"key Home", {Key{keyText::home}}},
+      {"key End", {Key{keyText::end}}},
+      {"key Delete", {Key{keyText::del}}},
+      {"key F1", {Key{std::string{'\0', char(59)}}}},
+      {"key F10", {Key{std::string{'\0', char(68)}}}},
+      {"type -1.5", {Key{"-"}, Key{"1"}, Key{"."}, Key{"5"}}},
+      {"type  a b ", {Key{" "}, Key{"a"}, Key{" "}, Key{"b"}, Key{" "}}},
+      {"type #", {Key{"#"}}},
+      {"break", {Break{}}},
+      {"idle 1", {Idle{1}}},
+      {"idle 100000", {Idle{100000}}},
+      {"wait 0", {Wait{0}}},
+      {"wait 1.5", {Wait{1500}}},
+      {"wait 0.0014", {Wait{1}}},  // to the nearest millisecond
+      {"wait 0.0016", {Wait{2}}},
+      {"wait 86400.25", {Wait{250}}},  // a whole day brings the clock back where it was
+      {"wait 1e2", {Wait{100000}}},
+      {"clock 0", {SetClock{0}}},
+      {"clock 43200.5", {SetClock{43200500}}},
+      {"clock 86399.999", {SetClock{86399999}}},
+      {"clock 86399.9999", {SetClock{0}}},  // rounds up to midnight
+      {"snap out/picture.png", {Snap{"out/picture.png"}}},
+      {"state", {State{}}},
+  };
+  for (const GoodLine& c : cases) EXPECT_EQ(parse(c.line), c.steps) << c.line;
+}
+
+TEST(Script, CommentsBlanksAndCrlfLineEnds) {
+  using namespace step;
+  const std::string script =
+      "# a replay\r\n"
+      "\r\n"
+      "   \t\n"
+      "  # indented comment\n"
+      "#move 1 2\n"
+      "move 1 2\r\n"
+      "type ab\r\n"
+      "release";  // no line break at the end
+  const std::vector<Step> expected{Move{1, 2}, Key{"a"}, Key{"b"}, Release{}};
+  EXPECT_EQ(parse(script), expected);
+  EXPECT_TRUE(parse("").empty());
+}
+
+struct BadLine {
+  std::string line;
+  std::string message;
+};
+
+TEST(Script, MalformedLines) {
+  const BadLine cases[] = {
+      {"jump 1 2", "line 1: unknown step \"jump\""},
+      {"Move 1 2", "line 1: unknown step \"Move\""},
+      {"move 1", "line 1: too few arguments, expected \"move X Y\""},
+      {"move 1 2 3", "line 1: too many arguments, expected \"move X Y\""},
+      {"press", "line 1: too few arguments, expected \"press B\""},
+      {"press left right", "line 1: too many arguments, expected \"press B\""},
+      {"release now", "line 1: too many arguments, expected \"release\""},
+      {"state 1", "line 1: too many arguments, expected \"state\""},
+      {"break x", "line 1: too many arguments, expected \"break\""},
+      {"snap", "line 1: too few arguments, expected \"snap FILE\""},
+      {"snap a b", "line 1: too many arguments, expected \"snap FILE\""},
+      {"key", "line 1: too few arguments, expected \"key K\""},
+      {"idle", "line 1: too few arguments, expected \"idle N\""},
+      {"wait", "line 1: too few arguments, expected \"wait S\""},
+      {"clock 1 2", "line 1: too many arguments, expected \"clock S\""},
+      {"move 1.5 2", "line 1: \"1.5\" is not a whole number"},
+      {"move x 2", "line 1: \"x\" is not a whole number"},
+      {"move +1 2", "line 1: \"+1\" is not a whole number"},
+      {"move 1 2y", "line 1: \"2y\" is not a whole number"},
+      {"idle 99999999999", "line 1: \"99999999999\" is not a whole number"},
+      {"wait soon", "line 1: \"soon\" is not a number"},
+      {"wait inf", "line 1: \"inf\" is not a number"},
+      {"clock nan", "line 1: \"nan\" is not a number"},
+      {"wait 1s", "line 1: \"1s\" is not a number"},
+      {"move 640 0", "line 1: x 640 is off the screen (0..639)"},
+      {"move -1 0", "line 1: x -1 is off the screen (0..639)"},
+      {"move 0 480", "line 1: y 480 is off the screen (0..479)"},
+      {"press both", "line 1: unknown button \"both\" (left, right or middle)"},
+      {"press Left", "line 1: unknown button \"Left\" (left, right or middle)"},
+      {"press left+", "line 1: unknown button \"\" (left, right or middle)"},
+      {"press left+left", "line 1: button \"left\" named twice"},
+      {"key Escape", "line 1: unknown key \"Escape\""},
+      {"key esc", "line 1: unknown key \"esc\""},
+      {"key F11", "line 1: unknown key \"F11\""},
+      {"key F0", "line 1: unknown key \"F0\""},
+      {"key ab", "line 1: unknown key \"ab\""},
+      {"key \x01", "line 1: unknown key \"\x01\""},
+      {"type", "line 1: type needs text"},
+      {"type ", "line 1: type needs text"},
+      {"type a\tb", "line 1: type takes printable ASCII only"},
+      {"type caf\xc3\xa9", "line 1: type takes printable ASCII only"},
+      {"idle 0", "line 1: idle needs at least 1 poll, got 0"},
+      {"idle -3", "line 1: idle needs at least 1 poll, got -3"},
+      {"wait -1", "line 1: wait must not be negative, got -1"},
+      {"wait -0.001", "line 1: wait must not be negative, got -0.001"},
+      {"clock -1", "line 1: clock -1 is outside 0 <= S < 86400"},
+      {"clock 86400", "line 1: clock 86400 is outside 0 <= S < 86400"},
+  };
+  for (const BadLine& c : cases) EXPECT_EQ(refusal(c.line), c.message) << c.line;
+}
+
+TEST(Script, RefusalNamesTheLineCountingCommentsBlanksAndCrlf) {
+  EXPECT_EQ(refusal("# start\r\n\r\nmove 1 2\r\nidle 0\r\nmove 3 4\r\n"),
+            "line 4: idle needs at least 1 poll, got 0");
+}
+
+}  // namespace

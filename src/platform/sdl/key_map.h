@@ -1,0 +1,18 @@
+// What the keys of the desktop keyboard are to the program: key texts as a PC keyboard gives
+// them, and the break key.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+// Ctrl+Break (on most keyboards Ctrl+Pause).
+bool isBreakKey(const SDL_Keysym& key);
+
+// The key text of a key pressed without a printable character: a control character such as
+// Esc, or NUL and the scan code; "" for keys the program is not given, and for the keys that
+// arrive as typed text instead.
+std::string keyTextOfKey(const SDL_Keysym& key);
+
+// The key text of typed text: its character when it is one printable ASCII character, else "".
+std::string keyTextOfTyped(const char* text);

@@ -1,1 +1,206 @@
 #include "platform/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <system_error>
+
+#include "platform/stop.h"
+
+namespace {
+
+// A positive value as decimal digits: the value is 0.d1d2d3... times 10^exponent. The digits
+// have no leading zero.
+struct Decimal {
+  std::string digits;
+  std::int64_t exponent = 0;
+};
+
+// Enough fraction digits to write every double exactly: the longest exact expansion, that of
+// the largest subnormal, has 767 significant digits.
+constexpr int exactPrecision = 766;
+
+Decimal exactDigits(double magnitude) {
+  char text[exactPrecision + 16];
+  const auto end = std::to_chars(std::begin(text), std::end(text), magnitude,
+                                 std::chars_format::scientific, exactPrecision)
+                       .ptr;
+  const std::string_view written(text, static_cast<std::size_t>(end - text));
+  const std::size_t letter = written.find('e');
+  Decimal d;
+  d.digits = written.substr(0, 1);
+  d.digits += written.substr(2, letter - 2);
+  // from_chars takes no "+" sign.
+  const std::size_t powerStart = written[letter + 1] == '+' ? letter + 2 : letter + 1;
+  int power = 0;
+  std::from_chars(written.data() + powerStart, written.data() + written.size(), power);
+  d.exponent = power + 1;
+  return d;
+}
+
+// Half up on the first dropped digit, whatever follows it; a carry out of the first digit
+// turns the nines into a 1 one place higher.
+void roundToDigits(Decimal& d, std::size_t count) {
+  if (d.digits.size() <= count) return;
+  const bool up = d.digits[count] >= '5';
+  d.digits.resize(count);
+  if (!up) return;
+  std::size_t i = count;
+  while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+  if (i > 0) {
+    ++d.digits[i - 1];
+  } else {
+    d.digits = "1";
+    ++d.exponent;
+  }
+}
+
+void dropTrailingZeros(Decimal& d) {
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+}
+
+std::string fixedForm(const std::string& digits, int p) {
+  const int n = static_cast<int>(digits.size());
+  if (p <= 0) return "." + std::string(static_cast<std::size_t>(-p), '0') + digits;
+  if (n <= p) return digits + std::string(static_cast<std::size_t>(p - n), '0');
+  return digits.substr(0, static_cast<std::size_t>(p)) + "." +
+         digits.substr(static_cast<std::size_t>(p));
+}
+
+std::string exponentForm(const std::string& digits, int p, char letter) {
+  std::string text = digits.substr(0, 1);
+  if (digits.size() > 1) text += "." + digits.substr(1);
+  const int power = p - 1;
+  const std::string magnitude = std::to_string(std::abs(power));
+  text += letter;
+  text += power < 0 ? '-' : '+';
+  if (magnitude.size() < 2) text += '0';
+  return text + magnitude;
+}
+
+std::string formatDigits(double value, int significant, char letter) {
+  checkBreak();
+  if (!std::isfinite(value)) stopWithFailure("Overflow");
+  if (value == 0) return " 0";
+  Decimal d = exactDigits(std::fabs(value));
+  roundToDigits(d, static_cast<std::size_t>(significant));
+  dropTrailingZeros(d);
+  const int n = static_cast<int>(d.digits.size());
+  const int p = static_cast<int>(d.exponent);
+  const int e = p - n;
+  const std::string sign = value < 0 ? "-" : " ";
+  if (std::abs(e) <= significant && p <= significant) return sign + fixedForm(d.digits, p);
+  return sign + exponentForm(d.digits, p, letter);
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Hands out the characters of a text with the blanks left out.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) { skipBlanks(); }
+  char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+  void advance() {
+    ++pos_;
+    skipBlanks();
+  }
+  bool take(char c) {
+    if (peek() != c) return false;
+    advance();
+    return true;
+  }
+
+ private:
+  void skipBlanks() {
+    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+  }
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// Far beyond any exponent that still gives a finite, non-zero double, yet far from overflow
+// when the position of the point is added.
+constexpr std::int64_t exponentLimit = 1'000'000'000;
+
+// Digits with at most one point; tells whether there was a digit. Leading zeros only move the
+// point.
+bool readMantissa(Reader& in, Decimal& d) {
+  bool afterPoint = false;
+  bool anyDigit = false;
+  for (;;) {
+    const char c = in.peek();
+    if (c == '.' && !afterPoint) {
+      afterPoint = true;
+    } else if (isDigit(c)) {
+      anyDigit = true;
+      if (c != '0' || !d.digits.empty()) d.digits += c;
+      if (!afterPoint && !d.digits.empty()) ++d.exponent;
+      if (afterPoint && d.digits.empty()) --d.exponent;
+    } else {
+      return anyDigit;
+    }
+    in.advance();
+  }
+}
+
+// A letter, an optional sign and digits; a letter not followed by digits adds nothing.
+std::int64_t readExponent(Reader& in) {
+  const char letter = in.peek();
+  if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return 0;
+  in.advance();
+  const bool negative = in.take('-');
+  if (!negative) in.take('+');
+  std::int64_t power = 0;
+  while (isDigit(in.peek())) {
+    power = std::min(power * 10 + (in.peek() - '0'), exponentLimit);
+    in.advance();
+  }
+  return negative ? -power : power;
+}
+
+// The correctly rounded double of 0.digits times 10^exponent, given as d.ddd...e(exponent - 1)
+// so that the exponent in the text stays small.
+double nearestDouble(const Decimal& d) {
+  constexpr std::int64_t beyondMax = std::numeric_limits<double>::max_exponent10 + 2;
+  constexpr std::int64_t belowMin = std::numeric_limits<double>::min_exponent10 - 20;
+  const double infinity = std::numeric_limits<double>::infinity();
+  if (d.exponent > beyondMax) return infinity;
+  if (d.exponent < belowMin) return 0;
+  const std::string text =
+      d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent - 1);
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return d.exponent > 0 ? infinity : 0;
+  return value;
+}
+
+}  // namespace
+
+std::string formatNumber(float value) {
+  return formatDigits(value, 7, 'E');
+}
+std::string formatNumber(double value) {
+  return formatDigits(value, 16, 'D');
+}
+
+double parseNumber(std::string_view text) {
+  checkBreak();
+  Reader in(text);
+  const bool negative = in.take('-');
+  if (!negative) in.take('+');
+  Decimal d;
+  if (!readMantissa(in, d)) return 0;
+  if (d.digits.empty()) return negative ? -0.0 : 0.0;
+  d.exponent += readExponent(in);
+  const double magnitude = nearestDouble(d);
+  return negative ? -magnitude : magnitude;
+}

@@ -1,0 +1,270 @@
+#include "platform/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "platform/stop.h"
+#include "support/test_backend.h"
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+struct Shown32 {
+  float value;
+  const char* text;
+};
+
+TEST(FormatNumber, ThirtyTwoBit) {
+  const Shown32 cases[] = {
+      {0.0f, " 0"},
+      {-0.0f, " 0"},
+      {-2.0f, "-2"},
+      {0.5f, " .5"},
+      {50.0f, " 50"},
+      {600.0f, " 600"},
+      {-1.2345678901234f, "-1.234568"},
+      {123.456f, " 123.456"},
+      {0.03f, " .03"},  // 0.0299999993: the rounding carries through the nines
+      {0.01f, " .01"},  // 0.0099999998
+      {1e-7f, " .0000001"},
+      {1e-8f, " 1E-08"},  // 9.99999994E-09 carries into the next power of ten
+      {1e-9f, " 1E-09"},
+      {9999999.0f, " 9999999"},
+      {12345678.0f, " 1.234568E+07"},
+      {10000000.0f, " 1E+07"},
+      {99999992.0f, " 9.999999E+07"},
+      {1e15f, " 1E+15"},  // 999999986991104
+      {-0.09999999403953552f, "-9.999999E-02"},
+      // Exact ties: half up, where rounding to even would go down.
+      {1234.5625f, " 1234.563"},
+      {16777205.0f, " 1.677721E+07"},
+      {-1234.5625f, "-1234.563"},
+      {std::numeric_limits<float>::max(), " 3.402823E+38"},
+      {std::numeric_limits<float>::denorm_min(), " 1.401298E-45"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+}
+
+struct Shown64 {
+  double value;
+  const char* text;
+};
+
+TEST(FormatNumber, SixtyFourBit) {
+  const Shown64 cases[] = {
+      {0.0, " 0"},
+      {-0.0, " 0"},
+      {-2.0, "-2"},
+      {0.5, " .5"},
+      {0.0025, " .0025"},
+      {600.0, " 600"},
+      {123.456, " 123.456"},
+      {-1.2345678901234, "-1.2345678901234"},
+      {1.0 / 3, " .3333333333333333"},
+      {2.0 / 3, " .6666666666666666"},
+      {-0.7513020833333334, "-.7513020833333334"},
+      {0.3, " .3"},  // 0.29999999999999998890
+      {1e15, " 1000000000000000"},
+      {1e16, " 1D+16"},
+      {9007199254740993.0, " 9007199254740992"},
+      {1e-16, " .0000000000000001"},  // 9.99999999999999979E-17 carries into the fixed form
+      {1e-17, " 1D-17"},
+      {1.5e-16, " 1.5D-16"},
+      {1.5e-20, " 1.5D-20"},
+      {1e24, " 1D+24"},  // 9.99999999999999983E+23
+      {1e-100, " 1D-100"},
+      {1.5e300, " 1.5D+300"},
+      {-1e-305, "-1D-305"},  // 9.99999999999999996E-306
+      // Zoom results as the dialog's fields receive them.
+      {-1.5833333333333333, "-1.583333333333333"},
+      {-0.33333333333333326, "-.3333333333333333"},
+      {0.30434782608695654, " .3043478260869565"},
+      {-0.04347826086956519, "-4.347826086956519D-02"},
+      // An exact tie: half up, where rounding to even would go down.
+      {1234567890123456.5, " 1234567890123457"},
+      {-1234567890123456.5, "-1234567890123457"},
+      {std::numeric_limits<double>::max(), " 1.797693134862316D+308"},
+      {std::numeric_limits<double>::denorm_min(), " 4.940656458412465D-324"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+}
+
+std::uint64_t bitsOf(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
+struct Read {
+  const char* text;
+  double value;
+};
+
+TEST(ParseNumber, ReadsTheNumberTheTextBeginsWith) {
+  const Read cases[] = {
+      {"12l", 12},
+      {"-2", -2},
+      {" .5", 0.5},
+      {"0.5", 0.5},
+      {" 1.234568E+07", 12345680},
+      {"1D+16", 1e16},
+      {"1-2", 1},
+      {"--2", 0},
+      {"", 0},
+      {"-", 0},
+      {"   -0.75  ", -0.75},
+      {"2.5E", 2.5},
+      {"2.5E+", 2.5},
+      {"2.5d-", 2.5},
+      {"1 2", 12},
+      {"\t-\r\n3 . 5 E - 1", -0.35},
+      {"1e 0 2", 100},
+      {"+7", 7},
+      {"1.2.3", 1.2},
+      {"5..1", 5},
+      {"3.", 3},
+      {".", 0},
+      {"E5", 0},
+      {".e5", 0},
+      {"1E+-2", 1},
+      {"1e5", 1e5},
+      {"1d-3", 0.001},
+      {"1.5D+300", 1.5e300},
+      {"-4.3478260", -4.347826},  // 10-character field texts after a zoom
+      {" .30434782", 0.30434782},
+      {"-.33333333", -0.33333333},
+      {" 4.940656458412465D-324", std::numeric_limits<double>::denorm_min()},
+      {"2.4703282292062328E-324", std::numeric_limits<double>::denorm_min()},
+      {"2.4703282292062327E-324", 0},  // below half the smallest subnormal
+      {"1.797693134862315807E+308", std::numeric_limits<double>::max()},
+      {" 1.797693134862316D+308", infinity},
+      {"1e400", infinity},
+      {"-1e400", -infinity},
+      {"1e-400", 0},
+      {"-1e-400", -0.0},
+      {"-0", -0.0},
+      {"-0.000", -0.0},
+      {"9007199254740993", 9007199254740992},  // a tie: to even
+  };
+  for (const auto& c : cases) {
+    const double got = parseNumber(c.text);
+    EXPECT_EQ(bitsOf(got), bitsOf(c.value)) << '"' << c.text << "\" read " << got;
+  }
+}
+
+struct LongRead {
+  std::string text;
+  double value;
+};
+
+TEST(ParseNumber, LongTextsAndHugeExponents) {
+  const std::string zeros(5000, '0');
+  const LongRead cases[] = {
+      {"1E99999999999", infinity},
+      {"-1E99999999999999999999999", -infinity},
+      {"1E-99999999999", 0},
+      {"0E99999999999", 0},
+      {"." + zeros + "1E5001", 1},
+      {"1" + zeros + "E-5000", 1},
+      {"1" + zeros, infinity},
+      {"." + zeros + "1", 0},
+      // Just above the tie between 2^53 and 2^53 + 2: the far digit decides.
+      {"9007199254740993." + zeros + "1", 9007199254740994},
+      {"9007199254740993." + zeros, 9007199254740992},
+  };
+  for (const auto& c : cases) {
+    const double got = parseNumber(c.text);
+    EXPECT_EQ(bitsOf(got), bitsOf(c.value)) << c.text.substr(0, 40) << " read " << got;
+  }
+}
+
+// The value that the text of v shows, worked out independently of formatNumber: glibc's
+// printf writes the exact expansion and rounds it to even, strtod reads it back. Only an exact
+// tie rounds differently, so a tie, found in the exact expansion, is first moved away from zero
+// by one step of the 64-bit mantissa of a long double: far less than half a unit of the last
+// digit shown, which a double's step need not be.
+static_assert(std::numeric_limits<long double>::digits >= 64);
+
+double shownValue(double v, int significant) {
+  char exact[900];
+  std::snprintf(exact, sizeof exact, "%.800e", std::fabs(v));
+  const std::string expansion(exact);
+  const std::string digits = expansion.substr(0, 1) + expansion.substr(2, 800);
+  const auto first = static_cast<std::size_t>(significant);
+  const bool tie =
+      digits[first] == '5' && digits.find_first_not_of('0', first + 1) == std::string::npos;
+  const long double wide = v;
+  const long double toRound = tie ? std::nextafter(wide, std::copysign(HUGE_VALL, wide)) : wide;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*Le", significant - 1, toRound);
+  return std::strtod(text, nullptr);
+}
+
+// Doubles over the whole range from random bit patterns, and, for the fixed form, whole
+// numbers of up to 53 bits scaled down by up to 80 binary places.
+double randomDouble(std::mt19937_64& random, bool anyBits) {
+  const std::uint64_t bits = random();
+  if (anyBits) return std::bit_cast<double>(bits);
+  const std::uint64_t shape = random();
+  const auto mantissa = static_cast<double>((bits >> 11) >> (shape & 63));
+  return std::ldexp(shape & 64 ? -mantissa : mantissa, -static_cast<int>((shape >> 7) % 81));
+}
+
+// Floats over the whole range, and whole numbers of up to 32 bits divided by 4096.
+float randomFloat(std::mt19937& random, bool anyBits) {
+  const auto bits = static_cast<std::uint32_t>(random());
+  if (anyBits) return std::bit_cast<float>(bits);
+  const std::uint32_t shift = random() % 32;
+  return static_cast<float>(bits >> shift) / 4096.0f;
+}
+
+TEST(NumberText, SixtyFourBitTextsReadBackAsTheValueShown) {
+  std::mt19937_64 random(20240611);
+  for (int i = 0; i < 200000; ++i) {
+    const double v = randomDouble(random, i % 2 == 0);
+    if (!std::isfinite(v)) continue;
+    const std::string text = formatNumber(v);
+    ASSERT_LE(text.size(), 1u + 16 + 1 + 5) << text;
+    ASSERT_EQ(bitsOf(parseNumber(text)), bitsOf(v == 0 ? 0.0 : shownValue(v, 16)))
+        << std::hexfloat << v << " " << text;
+  }
+}
+
+TEST(NumberText, ThirtyTwoBitTextsReadBackAsTheValueShown) {
+  std::mt19937 random(20240611);
+  for (int i = 0; i < 200000; ++i) {
+    const float v = randomFloat(random, i % 2 == 0);
+    if (!std::isfinite(v)) continue;
+    const std::string text = formatNumber(v);
+    ASSERT_LE(text.size(), 1u + 7 + 1 + 4) << text;
+    ASSERT_EQ(bitsOf(parseNumber(text)), bitsOf(v == 0 ? 0.0 : shownValue(v, 7)))
+        << std::hexfloat << v << " " << text;
+  }
+}
+
+TEST(NumberText, ValuesWithoutATextStopWithOverflow) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::function<void()> cases[] = {
+      [] { formatNumber(infinity); },
+      [] { formatNumber(-infinity); },
+      [nan] { formatNumber(nan); },
+      [] { formatNumber(std::numeric_limits<float>::infinity()); },
+      [] { formatNumber(-std::numeric_limits<float>::quiet_NaN()); },
+  };
+  for (const auto& code : cases) {
+    TestBackend b;
+    b.onPoll = [](TestBackend& t) { t.keys.push("x"); };
+    EXPECT_EQ(runWith(b, code), failureExitStatus);
+    EXPECT_NE(b.reports.find("Overflow"), std::string::npos) << b.reports;
+  }
+}
+
+}  // namespace

@@ -1,1 +1,85 @@
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "platform/pixel_position.h"
 #include "platform/screen.h"
+#include "platform/stop.h"
+
+namespace {
+
+constexpr double fullTurn = 2 * std::numbers::pi;
+constexpr double largestRadius = 32767;
+
+// The flat part of one quarter of the outline with horizontal radius a and vertical radius b,
+// as offsets (x right, y up) from the centre: from the top (0, b) rightwards, each column gets
+// the row nearest the curve, for as long as the curve is no steeper than 45 degrees at the
+// pixel's upper edge. The steep part is the same walk with the axes swapped, so a circle's
+// outline has eight-fold symmetry, and the two walks overlap by enough to leave no gap.
+template <class Plot>
+void traceFlatPart(long long a, long long b, Plot plot) {
+  const long long a2 = a * a, b2 = b * b;
+  long long y = b;
+  for (long long x = 0; x <= a; ++x) {
+    // Down while the midpoint below lies outside: 4 (b2 x^2 + a2 (y - 1/2)^2 - a2 b2) > 0,
+    // summed so that no partial result leaves 64 bits for radii up to 32767.
+    while (y > 0 && a2 * ((2 * y - 1) * (2 * y - 1) - 4 * b2) + 4 * b2 * x * x > 0) --y;
+    if (2 * b2 * x > a2 * (2 * y + 1)) return;
+    plot(x, y);
+  }
+}
+
+// Whether the point at offset (x right, y up) lies on the arc, counter-clockwise from start to
+// end. The centre, the whole outline of radius 0, lies on every arc.
+bool onArc(const CircleArc& arc, long long x, long long y) {
+  if (x == 0 && y == 0) return true;
+  double angle = std::atan2(static_cast<double>(y), static_cast<double>(x));
+  if (angle < 0) angle += fullTurn;
+  const double start = std::fabs(arc.startAngle), end = std::fabs(arc.endAngle);
+  return start <= end ? start <= angle && angle <= end : angle >= start || angle <= end;
+}
+
+void drawOutline(double centreX, double centreY, double radius, double colour,
+                 std::optional<CircleArc> arc, double aspect) {
+  checkBreak();
+  const double r = std::nearbyint(radius);
+  if (!(r >= 0) || std::isnan(aspect)) stopWithFailure("Illegal function call");
+  if (r > largestRadius) stopWithFailure("Overflow");
+  if (arc && !(std::fabs(arc->startAngle) <= fullTurn && std::fabs(arc->endAngle) <= fullTurn))
+    stopWithFailure("Illegal function call");
+  aspect = std::fabs(aspect);
+  const auto a = static_cast<long long>(aspect <= 1 ? r : std::nearbyint(r / aspect));
+  const auto b = static_cast<long long>(aspect <= 1 ? std::nearbyint(r * aspect) : r);
+  const long long cx = pixelPosition(centreX), cy = pixelPosition(centreY);
+  const int index = drawnColour(colour);
+  const auto plotOffset = [&](long long x, long long y) {
+    if (!arc || onArc(*arc, x, y)) plotPixel(cx + x, cy - y, index);
+  };
+  const auto plotMirrored = [&](long long x, long long y) {
+    plotOffset(x, y);
+    plotOffset(-x, y);
+    plotOffset(x, -y);
+    plotOffset(-x, -y);
+  };
+  traceFlatPart(a, b, plotMirrored);
+  traceFlatPart(b, a, [&](long long y, long long x) { plotMirrored(x, y); });
+}
+
+}  // namespace
+
+void drawCircle(double centreX, double centreY, double radius, double colour) {
+  drawOutline(centreX, centreY, radius, colour, std::nullopt, 1);
+}
+
+void drawCircle(double centreX, double centreY, double radius, double colour, double aspect) {
+  drawOutline(centreX, centreY, radius, colour, std::nullopt, aspect);
+}
+
+void drawCircle(double centreX, double centreY, double radius, double colour, CircleArc arc) {
+  drawOutline(centreX, centreY, radius, colour, arc, 1);
+}
+
+void drawCircle(double centreX, double centreY, double radius, double colour, CircleArc arc,
+                double aspect) {
+  drawOutline(centreX, centreY, radius, colour, arc, aspect);
+}

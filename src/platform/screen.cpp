@@ -10,10 +10,22 @@
 #include "platform/text_grid.h"
 
 const Palette defaultPalette = {{
-    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42},
-    {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
 }};
 
 Screen screen;
@@ -25,16 +37,19 @@ int lowByte(double wholeNumber) {
   return static_cast<int>(r) & 255;
 }
 
-int drawnColour(double colour) { return std::min(lowByte(colour), 15); }
+int drawnColour(double colour) {
+  return std::min(lowByte(colour), 15);
+}
+
+void plotPixel(long long x, long long y, int index) {
+  if (onScreen(x, y)) screen.pixels[y * screenWidth + x] = static_cast<std::uint8_t>(index);
+}
 
 namespace {
 
-void plot(long long x, long long y, int index) {
-  if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) return;
-  screen.pixels[y * screenWidth + x] = static_cast<std::uint8_t>(index);
+void clearPixels() {
+  screen.pixels.fill(0);
 }
-
-void clearPixels() { screen.pixels.fill(0); }
 
 }  // namespace
 
@@ -68,13 +83,13 @@ void setTextGrid(int columns, int rows) {
 
 void setPixel(double x, double y, double colour) {
   checkBreak();
-  plot(pixelPosition(x), pixelPosition(y), drawnColour(colour));
+  plotPixel(pixelPosition(x), pixelPosition(y), drawnColour(colour));
 }
 
 int getPixel(double x, double y) {
   checkBreak();
   const long long px = pixelPosition(x), py = pixelPosition(y);
-  if (px < 0 || py < 0 || px >= screenWidth || py >= screenHeight) return -1;
+  if (!onScreen(px, py)) return -1;
   return screen.at(static_cast<int>(px), static_cast<int>(py));
 }
 
@@ -86,7 +101,7 @@ void drawLine(double x1, double y1, double x2, double y2, double colour) {
   const long long dx = bx - ax, dy = by - ay;
   const long long steps = std::max(std::llabs(dx), std::llabs(dy));
   if (steps == 0) {
-    plot(ax, ay, index);
+    plotPixel(ax, ay, index);
     return;
   }
   // Walk the long axis; only the steps that can fall on the screen are visited.
@@ -107,7 +122,7 @@ void drawLine(double x1, double y1, double x2, double y2, double colour) {
     const long long num = 2 * i * shortDelta;
     const long long offset = (num + (num >= 0 ? steps : -steps)) / (2 * steps);
     const long long a = start + direction * i, b = shortStart + offset;
-    alongX ? plot(a, b, index) : plot(b, a, index);
+    alongX ? plotPixel(a, b, index) : plotPixel(b, a, index);
   }
 }
 
@@ -130,8 +145,8 @@ void fillBox(double x1, double y1, double x2, double y2, double colour) {
   right = std::min(right, static_cast<long long>(screenWidth - 1));
   bottom = std::min(bottom, static_cast<long long>(screenHeight - 1));
   for (long long y = top; y <= bottom; ++y)
-    for (long long x = left; x <= right; ++x) screen.pixels[y * screenWidth + x] =
-        static_cast<std::uint8_t>(index);
+    for (long long x = left; x <= right; ++x)
+      screen.pixels[y * screenWidth + x] = static_cast<std::uint8_t>(index);
 }
 
 void setPaletteEntry(int index, std::int32_t packedColour) {

@@ -62,6 +62,11 @@ void setPaletteEntry(int index, std::int32_t packedColour);
 void resetPalette();
 
 // Helpers shared by the drawing operations.
+inline bool onScreen(long long x, long long y) {
+  return x >= 0 && y >= 0 && x < screenWidth && y < screenHeight;
+}
+// Sets a pixel to a colour index 0 to 15; a position off the screen is skipped.
+void plotPixel(long long x, long long y, int index);
 // The colour index a drawing colour is drawn with (the low-8-bits rule).
 int drawnColour(double colour);
 // The low 8 bits of a whole number carried in a real, as the two's complement would have them.

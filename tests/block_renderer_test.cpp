@@ -51,7 +51,7 @@ TEST(BlockRenderer, DefaultPicture) {
     EXPECT_EQ(viewParameters.abortFlag, 0);
     EXPECT_EQ(viewParameters.colourFactor, 0.32f);
 
-    EXPECT_EQ(getPixel(0, 0), 0);      // c = (-2, -1) escapes at once
+    EXPECT_EQ(getPixel(0, 0), 0);       // c = (-2, -1) escapes at once
     EXPECT_EQ(getPixel(480, 230), 15);  // c = 0 is inside the set
     EXPECT_EQ(getPixel(639, 469), getPixel(639, 469));
     EXPECT_EQ(getPixel(0, 475), 9);
@@ -91,8 +91,18 @@ TEST(BlockRenderer, NothingHappensWhenTheCursorIsPastOrTheViewUnusable) {
       {"cursor past in x", {600, 0}, [] {}},
       {"cursor past in y", {0, 460}, [] {}},
       {"iteration limit 0", {0, 0}, [] { viewParameters.iterationLimit = 0; }},
-      {"zero width", {0, 0}, [] { viewParameters.screenX2 = 0; viewParameters.screenX1 = 0; }},
-      {"zero height", {0, 0}, [] { viewParameters.screenY2 = 5; viewParameters.screenY1 = 5; }},
+      {"zero width",
+       {0, 0},
+       [] {
+         viewParameters.screenX2 = 0;
+         viewParameters.screenX1 = 0;
+       }},
+      {"zero height",
+       {0, 0},
+       [] {
+         viewParameters.screenY2 = 5;
+         viewParameters.screenY1 = 5;
+       }},
   };
   for (const Case& c : cases) {
     TestBackend b;

@@ -34,8 +34,9 @@ struct Count {
 TEST(EvaluatePoint, ColourOfTheIterationCount) {
   const Count cases[] = {
       {3, 50, 0},    {0, 50, 16},  // colourFactor 0.32: one pass gives 0, the limit 16
-      {3, 32, 0},    {1, 32, 2},   {0.5, 32, 2}, {0.4, 32, 4},  // 0.5, 1.5, 2.5, 3.5: ties to even
-      {3, 3, 5},     {1.5, 3, 11}, {0, 3, 16},                  // colourFactor 5.3333335
+      {3, 32, 0},    {1, 32, 2},     {0.5, 32, 2},
+      {0.4, 32, 4},                               // 0.5, 1.5, 2.5, 3.5: ties to even
+      {3, 3, 5},     {1.5, 3, 11},   {0, 3, 16},  // colourFactor 5.3333335
       {3, 32767, 0}, {0, 32767, 16},
   };
   for (const Count& k : cases) {
@@ -79,7 +80,8 @@ TEST(EvaluatePoint, DrawModesCombineWithTheOldPixel) {
     int onScreen;
   };
   // Old pixel 9, plain colour 5 (one pass at limit 3).
-  const Mode modes[] = {{"PSET", 5}, {"AND", 1}, {"XOR", 12}, {"OR", 13}, {"PSET ", 9}, {"pset", 9}};
+  const Mode modes[] = {{"PSET", 5}, {"AND", 1},   {"XOR", 12},
+                        {"OR", 13},  {"PSET ", 9}, {"pset", 9}};
   for (const Mode& m : modes) {
     TestBackend b;
     onFreshScreen(b, [&] {

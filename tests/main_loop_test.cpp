@@ -32,7 +32,9 @@ class MainLoop : public ::testing::Test {
   void SetUp() override { defaultPicture(); }
 };
 
-bool pictureComplete() { return mainLoopCursor().y >= viewParameters.screenY2; }
+bool pictureComplete() {
+  return mainLoopCursor().y >= viewParameters.screenY2;
+}
 
 // Runs the program; once its first picture is complete, the input of `then` is given.
 int runAfterFirstPicture(TestBackend& b, const std::function<void(TestBackend&)>& then) {
@@ -99,15 +101,20 @@ TEST_F(MainLoop, DegenerateDragsWaitAgainAndARightClickAfterASelectionEndsThePas
   };
   const Case cases[] = {
       {"a click without moving",
-       {{1, 100, 100}, {0, 100, 100}, {2, 100, 100}, {0, 100, 100}}, false},
+       {{1, 100, 100}, {0, 100, 100}, {2, 100, 100}, {0, 100, 100}},
+       false},
       {"a drag that ends in the same column",
-       {{1, 100, 100}, {1, 120, 150}, {1, 100, 200}, {0, 100, 200}, {2, 0, 0}, {0, 0, 0}}, false},
+       {{1, 100, 100}, {1, 120, 150}, {1, 100, 200}, {0, 100, 200}, {2, 0, 0}, {0, 0, 0}},
+       false},
       {"a drag that ends in the same row",
-       {{1, 100, 100}, {1, 120, 150}, {0, 300, 100}, {2, 0, 0}, {0, 0, 0}}, false},
+       {{1, 100, 100}, {1, 120, 150}, {0, 300, 100}, {2, 0, 0}, {0, 0, 0}},
+       false},
       {"a proper rectangle",
-       {{1, 100, 100}, {1, 150, 150}, {1, 200, 250}, {0, 200, 250}, {2, 5, 5}, {0, 5, 5}}, true},
+       {{1, 100, 100}, {1, 150, 150}, {1, 200, 250}, {0, 200, 250}, {2, 5, 5}, {0, 5, 5}},
+       true},
       {"a rectangle dragged up and left",
-       {{1, 300, 300}, {1, 200, 250}, {0, 200, 250}, {2, 5, 5}, {0, 5, 5}}, true},
+       {{1, 300, 300}, {1, 200, 250}, {0, 200, 250}, {2, 5, 5}, {0, 5, 5}},
+       true},
   };
   for (const Case& c : cases) {
     TestBackend b;

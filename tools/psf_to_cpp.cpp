@@ -74,8 +74,14 @@ int main(int argc, char** argv) {
     while (at < d.size()) {
       std::uint32_t cp;
       if (psf2) {
-        if (d[at] == 0xff) { ++at; break; }
-        if (d[at] == 0xfe) { ++at; continue; }  // sequences are not single characters
+        if (d[at] == 0xff) {
+          ++at;
+          break;
+        }
+        if (d[at] == 0xfe) {
+          ++at;
+          continue;
+        }  // sequences are not single characters
         cp = utf8(d, at);
       } else {
         if (at + 1 >= d.size()) break;

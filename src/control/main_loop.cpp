@@ -75,7 +75,9 @@ void selectRectangle() {
 
 }  // namespace
 
-const RenderCursor& mainLoopCursor() { return loop.cursor; }
+const RenderCursor& mainLoopCursor() {
+  return loop.cursor;
+}
 
 void runProgram() {
   setUp();

@@ -19,7 +19,9 @@ inline const std::string home{'\0', char(71)};
 inline const std::string end{'\0', char(79)};
 inline const std::string del{'\0', char(83)};
 // F1 to F10 are NUL + 59 to 68.
-inline std::string function(int n) { return std::string{'\0', char(58 + n)}; }
+inline std::string function(int n) {
+  return std::string{'\0', char(58 + n)};
+}
 }  // namespace keyText
 
 // Keys typed and not yet read. Like a PC's, it holds 15 keys; further keys are lost.

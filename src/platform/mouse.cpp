@@ -9,7 +9,9 @@ namespace {
 // The driver's visibility count: the pointer is visible exactly while it is 0.
 int visibilityCount = -1;
 
-std::int16_t reg(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t reg(int v) {
+  return static_cast<std::int16_t>(v);
+}
 
 void callDriver(int function, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   checkBreak();
@@ -24,7 +26,9 @@ void callDriver(int function) {
 
 }  // namespace
 
-void resetMouseDriver() { visibilityCount = -1; }
+void resetMouseDriver() {
+  visibilityCount = -1;
+}
 
 void mouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   switch (ax) {
@@ -53,10 +57,18 @@ void mouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::
 
 // The driver's four registers are called the same way the program always reached the
 // driver: only the function number goes in, BX, CX and DX as 0.
-void mouseStart() { mouseReset(); }
-void mouseReset() { callDriver(0); }
-void mouseShow() { callDriver(1); }
-void mouseHide() { callDriver(2); }
+void mouseStart() {
+  mouseReset();
+}
+void mouseReset() {
+  callDriver(0);
+}
+void mouseShow() {
+  callDriver(1);
+}
+void mouseHide() {
+  callDriver(2);
+}
 
 void mouseStatus(float& buttons, float& x, float& y) {
   std::int16_t bx = 0, cx = 0, dx = 0;
@@ -66,5 +78,9 @@ void mouseStatus(float& buttons, float& x, float& y) {
   y = dx;
 }
 
-bool pointerVisible() { return visibilityCount == 0; }
-int pointerVisibilityCount() { return visibilityCount; }
+bool pointerVisible() {
+  return visibilityCount == 0;
+}
+int pointerVisibilityCount() {
+  return visibilityCount;
+}

@@ -7,7 +7,9 @@ namespace {
 Backend* installed = nullptr;
 }
 
-Backend& backend() { return *installed; }
+Backend& backend() {
+  return *installed;
+}
 
 int runSystem(Backend& b, const std::function<void()>& programEntry) {
   installed = &b;

@@ -47,7 +47,9 @@ void actOnPending() {
 
 }  // namespace stopDetail
 
-void endProgram(int status) { throw stopDetail::ProgramEnd{status}; }
+void endProgram(int status) {
+  throw stopDetail::ProgramEnd{status};
+}
 
 void stopWithFailure(std::string_view message) {
   stopDetail::pending.store(stopDetail::none);
@@ -62,4 +64,6 @@ void requestBreak() {
   stopDetail::pending.compare_exchange_strong(expected, stopDetail::breakKey);
 }
 
-void requestQuit() { stopDetail::pending.store(stopDetail::quit); }
+void requestQuit() {
+  stopDetail::pending.store(stopDetail::quit);
+}

@@ -54,7 +54,9 @@ void drawCell(unsigned char code) {
 
 }  // namespace
 
-void resetTextGrid(TextGrid grid) { resetTextGrid(grid, grid.defaultColour); }
+void resetTextGrid(TextGrid grid) {
+  resetTextGrid(grid, grid.defaultColour);
+}
 
 void resetTextGrid(TextGrid grid, int colour) {
   text = {grid, 1, 1, colour};
@@ -65,7 +67,9 @@ void homeTextCursor() {
   text.column = 1;
 }
 
-TextState textState() { return {text.row, text.column, text.colour}; }
+TextState textState() {
+  return {text.row, text.column, text.colour};
+}
 
 void setTextColour(int colour) {
   checkBreak();
@@ -92,4 +96,6 @@ void printText(std::string_view s, bool lineBreak) {
   if (lineBreak) newLine();
 }
 
-void printNumber(float value) { printText(formatNumber(value) + " ", false); }
+void printNumber(float value) {
+  printText(formatNumber(value) + " ", false);
+}

@@ -9,7 +9,9 @@ std::array<std::string, 12> defaultTexts;
 
 namespace {
 
-std::int16_t wholePixel(double v) { return static_cast<std::int16_t>(std::nearbyint(v)); }
+std::int16_t wholePixel(double v) {
+  return static_cast<std::int16_t>(std::nearbyint(v));
+}
 
 struct WidgetRow {
   double x1, y1, x2, y2;

@@ -246,7 +246,7 @@ TEST(BlockRenderer, AUniformBlockInsideTheSetIsFilledWithWhite) {
     v.planeYMax = 0.1;
     RenderCursor cursor;
     renderView(cursor, 16);
-    for (const auto [x, y] : {std::pair{0, 0}, {50, 50}, {93, 93}, {300, 300}})
+    for (const auto& [x, y] : {std::pair{0, 0}, {50, 50}, {93, 93}, {300, 300}})
       EXPECT_EQ(screen.at(x, y), 15);
   });
 }

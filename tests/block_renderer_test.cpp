@@ -251,6 +251,19 @@ TEST(BlockRenderer, AUniformBlockInsideTheSetIsFilledWithWhite) {
   });
 }
 
+// Far from the origin a step of 1 no longer changes a 32-bit real; such a block must still end.
+TEST(BlockRenderer, ABlockFarOffTheScreenStillEnds) {
+  TestBackend b;
+  onFreshScreen(b, [&] {
+    computeScales();
+    const auto before = screen.pixels;
+    for (const float x : {1e8f, -3e9f, 1e30f}) renderBlock(x, 0, 94);
+    renderBlock(0, 1e9f, 94);
+    EXPECT_EQ(screen.pixels, before);
+    EXPECT_EQ(viewParameters.abortFlag, 0);
+  });
+}
+
 TEST(BlockRenderer, DrawModeLosesItsTrailingBlanksWhenARenderStarts) {
   TestBackend b;
   onFreshScreen(b, [&] {

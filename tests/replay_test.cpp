@@ -462,6 +462,11 @@ TEST_F(ReplayTool, IdleWritesTheDefaultPicture) {
   const std::optional<PngImage> image = readPng(file("out.png"));
   ASSERT_TRUE(image);
   EXPECT_TRUE(image->pixels == expected);
+  const auto at = [&](int x, int y) { return image->pixels[y * screenWidth + x]; };
+  EXPECT_EQ(at(0, 0), 0);      // c = (-2, -1) escapes at once
+  EXPECT_EQ(at(480, 230), 15);  // c = 0
+  for (int y = 470; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) ASSERT_EQ(at(x, y), 0) << "below the picture";
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ struct PaletteEntry {
 
 using Palette = std::array<PaletteEntry, 16>;
 
+// A 6-bit palette level as an 8-bit one, spread over the whole range (63 becomes 255).
+constexpr std::uint8_t eightBitLevel(std::uint8_t level) {
+  return static_cast<std::uint8_t>((level << 2) | (level >> 4));
+}
+
 extern const Palette defaultPalette;
 
 // What the display holds: the pixels as palette indices and the palette.

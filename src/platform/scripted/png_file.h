@@ -13,8 +13,3 @@ class PngWriteError : public std::runtime_error {
 
 // Throws PngWriteError, its what() naming the file and the reason.
 void writeScreenPng(const std::string& path, const Screen& picture);
-
-// A 6-bit palette level as an 8-bit one, spread over the whole range (63 becomes 255).
-constexpr std::uint8_t eightBitLevel(std::uint8_t level) {
-  return static_cast<std::uint8_t>((level << 2) | (level >> 4));
-}

@@ -4,16 +4,9 @@
 
 #include "platform/sdl/pointer_sprite.h"
 
-namespace {
-
-std::uint32_t level8(std::uint8_t level) {
-  return std::uint32_t((level << 2) | (level >> 4));
-}
-
-}  // namespace
-
 std::uint32_t displayedColour(const PaletteEntry& entry) {
-  return 0xff000000 | level8(entry.red) << 16 | level8(entry.green) << 8 | level8(entry.blue);
+  return 0xff000000 | std::uint32_t{eightBitLevel(entry.red)} << 16 |
+         std::uint32_t{eightBitLevel(entry.green)} << 8 | eightBitLevel(entry.blue);
 }
 
 void paintFrame(const Frame& frame, int pointerX, int pointerY, std::uint32_t* image, int pitch) {

@@ -18,6 +18,8 @@ bool sameReading(const MouseReading& a, const MouseReading& b) {
 }  // namespace
 
 MouseReading SdlBackend::pollMouse() {
+  // A palette change waits for the next frame, which paces the colour cycling to the display.
+  if (screen.palette != sharedPalette_) waitForFrameRequest();
   const unsigned requests = requests_.load(std::memory_order_acquire);
   if (requests == 0) return polled_;
   if (requests & closed) requestQuit();
@@ -26,10 +28,18 @@ MouseReading SdlBackend::pollMouse() {
   return polled_;
 }
 
+void SdlBackend::waitForFrameRequest() {
+  for (unsigned requests = requests_.load(); (requests & (frameWanted | closed)) == 0;
+       requests = requests_.load()) {
+    requests_.wait(requests);
+  }
+}
+
 void SdlBackend::shareFrame() {
   const std::lock_guard lock(mutex_);
   std::copy(screen.pixels.begin(), screen.pixels.end(), shared_.pixels.begin());
   shared_.palette = screen.palette;
+  sharedPalette_ = screen.palette;
   shared_.pointerVisible = pointerVisible();
   frameShared_ = true;
   requests_.fetch_and(~unsigned{frameWanted});
@@ -80,7 +90,12 @@ void SdlBackend::reportStop(std::string_view report) {
 }
 
 void SdlBackend::markMouseChanged() {
-  requests_.fetch_or(mouseChanged);
+  request(mouseChanged);
+}
+
+void SdlBackend::request(Request what) {
+  requests_.fetch_or(what, std::memory_order_release);
+  requests_.notify_all();
 }
 
 void SdlBackend::moveMouse(int x, int y) {
@@ -105,7 +120,7 @@ void SdlBackend::typeKey(std::string_view key) {
 }
 
 void SdlBackend::requestFrame() {
-  requests_.fetch_or(frameWanted, std::memory_order_release);
+  request(frameWanted);
 }
 
 void SdlBackend::takeFrame(Frame& frame) {
@@ -116,5 +131,5 @@ void SdlBackend::takeFrame(Frame& frame) {
 }
 
 void SdlBackend::windowClosed() {
-  requests_.fetch_or(closed);
+  request(closed);
 }

@@ -51,6 +51,8 @@ class SdlBackend : public Backend {
  private:
   enum Request : unsigned { frameWanted = 1, mouseChanged = 2, closed = 4 };
 
+  void request(Request what);
+  void waitForFrameRequest();
   void shareFrame();
   void takeMouseState();
   void markMouseChanged();
@@ -65,6 +67,8 @@ class SdlBackend : public Backend {
   // and then a release.
   std::deque<MouseReading> buttonChanges_;
   KeyboardBuffer keys_;
-  // The system thread's own: the reading its polls return.
+  // The system thread's own: the reading its polls return, and the palette of the last frame
+  // it handed over.
   MouseReading polled_;
+  Palette sharedPalette_ = defaultPalette;
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The viewer in a real window, on a virtual X display of its own: the window shows the default
-# picture exactly as the headless run draws it, the program's pointer follows the mouse, Esc
+# picture exactly as the headless run draws it, its palette flows until a click, the program's pointer follows the mouse, Esc
 # ends the program, closing the window ends it at once, and Ctrl+Break stops it with the
 # break report.
 # Usage: viewer_window_test.sh VIEWER REPLAY_TOOL
@@ -164,8 +164,10 @@ grep -qx "usage: mandelbrot (no arguments)" "$work/usage" || fail "usage text: $
 
 start_display
 
-# --- The default picture, as the headless run draws it.
-printf 'idle 100000\n' | "$replay" - --out "$work/expected.png" >/dev/null
+# --- The default picture, as the headless run draws it, after a click has stopped the colour
+# cycling.
+printf 'idle 100000\nmove 639 479\npress left\nrelease\nidle 10\n' |
+  "$replay" - --out "$work/expected.png" >/dev/null
 [ -s "$work/expected.png" ] || fail "the replay tool drew no picture"
 convert "$work/expected.png" "rgb:$work/expected.rgb" || fail "cannot read the replay's picture"
 
@@ -173,6 +175,11 @@ start_viewer
 find_screen_area
 # The pointer's tip alone stays on screen, on the black of the corner.
 point_at 639 479
+# Once the picture is complete its palette flows: the white of the set takes other colours.
+cycling() { ! pixels_are 480 230 "255 255 255" && ! pixels_are 480 230 "0 0 0"; }
+wait_for_screen cycling ||
+  fail "no colour cycling after the render (last screenshot: viewer_window_shot.png)"
+xdotool click 1
 wait_for_screen same_as_expected ||
   fail "the window does not show the default picture (last screenshot: viewer_window_shot.png)"
 # Black outside the plane window, white in the set around plane point 0.

@@ -1,6 +1,11 @@
 #include <cstdint>
 
 #include "control/program.h"
+#include "dialogs/about_box.h"
+#include "dialogs/iteration_warning.h"
+#include "dialogs/main_menu.h"
+#include "effects/colour_cycling.h"
+#include "effects/outline_trail.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -11,12 +16,21 @@
 
 namespace {
 
+// Menu choices.
+constexpr std::int16_t aboutChoice = 18;
+constexpr std::int16_t quitChoice = 20;
+
+// The warning's answers.
+constexpr float changeLimitAnswer = 1;
+
 // What the main loop keeps from pass to pass.
 struct MainLoop {
   RenderCursor cursor;
+  float answer = 0;  // the last warning answer since the limit was last 400 or less
   float buttons = 0, x = 0, y = 0;
   float startX = 0, startY = 0;  // where the left button went down
-  float endX = 0, endY = 0;      // where the pointer was last seen during that drag
+  float endX = 0, endY = 0;      // where the pointer was when the outline was last drawn
+  float trailCount = 0;
 };
 MainLoop loop;
 
@@ -42,6 +56,14 @@ void setUp() {
   loop.cursor = {0, 0};
 }
 
+void warnAboutLargeLimit() {
+  if (viewParameters.iterationLimit > 400) {
+    askIterationWarning(loop.answer, viewParameters.iterationLimit);
+  } else {
+    loop.answer = 0;
+  }
+}
+
 void waitForButton() {
   do {
     mouseShow();
@@ -50,6 +72,7 @@ void waitForButton() {
   } while (loop.buttons == 0);
 }
 
+// Follows the pointer with the outline until the button comes up, then takes the outline away.
 void followDrag() {
   loop.startX = loop.x;
   loop.startY = loop.y;
@@ -61,7 +84,10 @@ void followDrag() {
     loop.endX = loop.x;
     loop.endY = loop.y;
     mouseHide();
+    eraseSelectionOutline(loop.trailCount);
+    drawSelectionOutline(loop.startX, loop.startY, loop.endX, loop.endY, loop.trailCount);
   } while (loop.buttons != 0);
+  eraseSelectionOutline(loop.trailCount);
 }
 
 // Waits until the user has dragged a rectangle with width and height. A pass opened by any
@@ -73,6 +99,11 @@ void selectRectangle() {
   } while (loop.startX == loop.endX || loop.startY == loop.endY);
 }
 
+void carryOut(std::int16_t choice) {
+  if (choice == quitChoice) endProgram(0);
+  if (choice == aboutChoice) showAboutBox();
+}
+
 }  // namespace
 
 const RenderCursor& mainLoopCursor() {
@@ -82,8 +113,12 @@ const RenderCursor& mainLoopCursor() {
 void runProgram() {
   setUp();
   for (;;) {
-    renderView(loop.cursor, 16);
+    warnAboutLargeLimit();
+    if (loop.answer != changeLimitAnswer) renderView(loop.cursor, 16);
+    cyclePalette();
     selectRectangle();
+    carryOut(runMainMenu());
+    outlineTrail.x.fill(0);
     // A pass opened with the right button alone is the last one.
     if (loop.buttons == 2) return;
   }
@@ -93,6 +128,7 @@ void programEntry() {
   // A fresh start: everything the program keeps begins as it does in a new process.
   viewParameters = {};
   widgetTable = {};
+  outlineTrail = {};
   loop = {};
   saveArea.assign(saveAreaWords, 0);
   runProgram();

@@ -3,7 +3,12 @@
 
 #include <functional>
 
+#include "platform/screen.h"
 #include "support/test_backend.h"
 
 // The 640 x 480 screen with its 80 x 60 grid, the default parameters, then the code.
 int onFreshScreen(TestBackend& backend, const std::function<void()>& code);
+
+// The default view as the renderer draws it on a fresh screen, drawn at the first call. Call it
+// before a test's own run, since drawing it uses the one screen.
+const Screen& defaultPicture();

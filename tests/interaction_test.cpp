@@ -1,0 +1,252 @@
+// The whole program driven by replay scripts: the render, the colour cycling, the selection,
+// the menu, the About box and the warning, pass after pass.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "control/program.h"
+#include "platform/backend.h"
+#include "platform/screen.h"
+#include "platform/scripted/script.h"
+#include "platform/scripted/scripted_backend.h"
+#include "render/block_renderer.h"
+#include "render/view_parameters.h"
+#include "support/screen_fixture.h"
+
+namespace {
+
+// A scripted run whose screen the test looks at before every poll.
+class ObservedRun : public ScriptedBackend {
+ public:
+  ObservedRun(const std::string& script, std::function<void(int poll)> observe)
+      : ScriptedBackend(
+            steps(script), [] { return std::string(); }, states_, reports_),
+        observe_(std::move(observe)) {}
+
+  MouseReading pollMouse() override {
+    observe_(++polls_);
+    return ScriptedBackend::pollMouse();
+  }
+
+  int run() { return runSystem(*this, programEntry); }
+  std::string reports() const { return reports_.str(); }
+
+ private:
+  static std::vector<Step> steps(const std::string& script) {
+    std::istringstream in(script);
+    return parseScript(in);
+  }
+
+  std::ostringstream states_, reports_;
+  std::function<void(int)> observe_;
+  int polls_ = 0;
+};
+
+// What the polls saw of the pop-ups.
+bool menuShown() {
+  // Widget 18's raised frame and its grey interior.
+  return screen.at(224, 144) == 15 && screen.at(225, 145) == 7 && screen.at(230, 150) == 7 &&
+         screen.at(368, 168) == 8;
+}
+bool dialogFrameShown() {
+  return screen.at(144, 132) == 15 && screen.at(145, 133) == 7 && screen.at(146, 134) == 0;
+}
+bool warningShown() {
+  return dialogFrameShown() && screen.at(480, 389) == 8;
+}
+bool aboutBoxShown() {
+  return dialogFrameShown() && screen.at(480, 269) == 8;
+}
+
+// A drag from (100, 100) to (200, 220) after the first picture, and the menu it opens.
+const std::string firstPictureAndSelection = R"(
+idle 100000
+move 100 100
+press left
+move 150 140
+move 200 220
+release
+idle 10
+)";
+
+// Stops the colour cycling with a click that selects nothing, then ends the program.
+const std::string stopCyclingAndQuit = R"(
+idle 100000
+press left
+release
+key Esc
+)";
+
+struct Seen {
+  bool menu = false, about = false, warning = false, outline = false, interrupted = false;
+};
+
+Seen watch(Seen& seen) {
+  if (menuShown()) seen.menu = true;
+  if (aboutBoxShown()) seen.about = true;
+  if (warningShown()) seen.warning = true;
+  if (viewParameters.abortFlag == 1) seen.interrupted = true;
+  return seen;
+}
+
+class Interaction : public ::testing::Test {
+ protected:
+  void SetUp() override { defaultPicture(); }
+};
+
+TEST_F(Interaction, MissedMenuThenTheNextPassResumesTheInterruptedPicture) {
+  Seen seen;
+  bool outlineDuringDrag = false;
+  ObservedRun run(R"(
+idle 30
+key x
+idle 20
+move 100 100
+press left
+move 150 140
+move 200 220
+release
+idle 10
+move 10 10
+press left
+release
+)" + stopCyclingAndQuit,
+                  [&](int) {
+                    watch(seen);
+                    // The outline's top-left corner is inverted while it is shown.
+                    if (screen.at(200, 100) != defaultPicture().at(200, 100)) {
+                      outlineDuringDrag = true;
+                    }
+                  });
+  EXPECT_EQ(run.run(), 0) << run.reports();
+  EXPECT_TRUE(seen.interrupted);
+  EXPECT_TRUE(seen.menu);
+  EXPECT_FALSE(seen.about);
+  EXPECT_TRUE(outlineDuringDrag);
+  EXPECT_EQ(screen.pixels, defaultPicture().pixels);
+  EXPECT_EQ(screen.palette, defaultPalette);
+  EXPECT_GE(mainLoopCursor().y, viewParameters.screenY2) << "the picture was completed";
+}
+
+TEST_F(Interaction, AboutBoxOpensFromTheMenuAndClosesOnAKey) {
+  Seen seen;
+  ObservedRun run(firstPictureAndSelection + R"(
+move 300 150
+press left
+release
+idle 10
+key x
+)" + stopCyclingAndQuit,
+                  [&](int) { watch(seen); });
+  EXPECT_EQ(run.run(), 0) << run.reports();
+  EXPECT_TRUE(seen.menu);
+  EXPECT_TRUE(seen.about);
+  EXPECT_EQ(screen.pixels, defaultPicture().pixels);
+}
+
+TEST_F(Interaction, TheQuitItemEndsTheProgramByClickOrHotKey) {
+  for (const std::string choose : {"move 300 220\npress left\nrelease\n", "key b\n", "key B\n",
+                                   "move 300 220\npress middle\nrelease\n"}) {
+    ObservedRun run(firstPictureAndSelection + choose + "idle 1000\n", [](int) {});
+    EXPECT_EQ(run.run(), 0) << choose << run.reports();
+    EXPECT_EQ(screen.pixels, defaultPicture().pixels) << choose;
+  }
+}
+
+TEST_F(Interaction, OtherKeysInTheMenuChooseNothingAndAwaitOneMoreInput) {
+  Seen seen;
+  int menuPolls = 0;
+  ObservedRun run(firstPictureAndSelection + "key q\nidle 50\nkey x\n" + stopCyclingAndQuit,
+                  [&](int) {
+                    if (menuShown()) ++menuPolls;
+                  });
+  EXPECT_EQ(run.run(), 0) << run.reports();
+  EXPECT_GT(menuPolls, 50) << "the menu stayed open after the q";
+  EXPECT_EQ(screen.pixels, defaultPicture().pixels);
+}
+
+TEST_F(Interaction, ARightClickReopensTheMenuForTheLastSelectionAndEndsAfterIt) {
+  struct Case {
+    const char* what;
+    std::string afterRightPress;
+    bool aboutShown;
+  };
+  const Case cases[] = {
+      {"a miss", "move 10 10\npress right\nrelease\n", false},
+      {"the About box", "move 300 150\npress right\nrelease\nidle 10\nkey x\n", true},
+  };
+  for (const Case& c : cases) {
+    Seen seen;
+    int menusOpened = 0;
+    bool wasShown = false;
+    // The first menu is missed; the next pass's right click opens it again.
+    ObservedRun run(firstPictureAndSelection + "move 10 10\npress left\nrelease\nidle 100000\n" +
+                        c.afterRightPress + "idle 100000\n",
+                    [&](int) {
+                      watch(seen);
+                      if (menuShown() && !wasShown) ++menusOpened;
+                      wasShown = menuShown();
+                    });
+    EXPECT_EQ(run.run(), 0) << c.what << run.reports();
+    EXPECT_EQ(menusOpened, 2) << c.what;
+    EXPECT_EQ(seen.about, c.aboutShown) << c.what;
+    EXPECT_EQ(screen.pixels, defaultPicture().pixels) << c.what;
+  }
+}
+
+TEST_F(Interaction, ARightClickBeforeAnySelectionDoesNothing) {
+  Seen seen;
+  ObservedRun run("idle 100000\nmove 300 150\npress right\nrelease\nidle 1000\nkey Esc\n",
+                  [&](int) { watch(seen); });
+  EXPECT_EQ(run.run(), 0) << run.reports();
+  EXPECT_FALSE(seen.menu);
+}
+
+// Raises the limit above 400 while the first menu is open, so that the next pass warns.
+struct LargeLimit {
+  Seen seen;
+  int warnings = 0;
+  bool wasShown = false;
+
+  void operator()(int) {
+    if (menuShown()) viewParameters.iterationLimit = 500;
+    watch(seen);
+    if (warningShown() && !wasShown) ++warnings;
+    wasShown = warningShown();
+  }
+};
+
+TEST_F(Interaction, TheWarningComesAtEveryPassAndItsAnswerPersists) {
+  LargeLimit watcher;
+  RenderCursor cursorAtFirstWarning;
+  bool renderedWhileAnswerWasT = false;
+  const std::string missMenu =
+      "move 100 100\npress left\nmove 200 220\nrelease\nidle 10\n"
+      "move 10 10\npress left\nrelease\n";
+  // The first picture is interrupted at once. The second pass is answered with t and the
+  // third closed with a click: neither renders. The fourth, answered with n, renders the rest.
+  ObservedRun run(
+      "idle 3\nkey x\nidle 20\n" + missMenu + "idle 10\nkey t\nidle 20\n" + missMenu +
+          "idle 10\npress left\nrelease\nidle 20\n" + missMenu + "idle 10\nkey n\n" +
+          stopCyclingAndQuit,
+      [&](int poll) {
+        watcher(poll);
+        if (watcher.warnings == 0) return;
+        if (watcher.warnings == 1 && watcher.wasShown) {
+          cursorAtFirstWarning = mainLoopCursor();
+        } else if (watcher.warnings < 3 && (mainLoopCursor().x != cursorAtFirstWarning.x ||
+                                            mainLoopCursor().y != cursorAtFirstWarning.y ||
+                                            viewParameters.abortFlag != 1)) {
+          renderedWhileAnswerWasT = true;
+        }
+      });
+  EXPECT_EQ(run.run(), 0) << run.reports();
+  EXPECT_EQ(watcher.warnings, 3);
+  EXPECT_FALSE(renderedWhileAnswerWasT);
+  EXPECT_EQ(viewParameters.iterationLimit, 500);
+  EXPECT_GE(mainLoopCursor().y, viewParameters.screenY2) << "the n answer rendered";
+}
+
+}  // namespace

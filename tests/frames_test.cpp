@@ -152,20 +152,6 @@ TEST(Frames, ShadeTwiceGivesTheCaptionBackButKeepsTheRingBlack) {
   });
 }
 
-// The pixels a caption covers when printed in colour 7 on black.
-std::set<std::pair<int, int>> captionPixels(int row, int column, const std::string& caption) {
-  std::set<std::pair<int, int>> pixels;
-  drawOnFreshScreen([&] {
-    setTextColour(7);
-    moveTextCursor(row, column);
-    printText(caption, false);
-  });
-  for (int y = 0; y < screenHeight; ++y)
-    for (int x = 0; x < screenWidth; ++x)
-      if (screen.at(x, y) == 7) pixels.insert({x, y});
-  return pixels;
-}
-
 Rect widgetRect(int index) {
   const Widget& w = widgetTable[index];
   return {w.x1, w.y1, w.x2, w.y2};

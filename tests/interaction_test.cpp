@@ -80,15 +80,14 @@ key Esc
 )";
 
 struct Seen {
-  bool menu = false, about = false, warning = false, outline = false, interrupted = false;
+  bool menu = false, about = false, warning = false, interrupted = false;
 };
 
-Seen watch(Seen& seen) {
-  if (menuShown()) seen.menu = true;
-  if (aboutBoxShown()) seen.about = true;
-  if (warningShown()) seen.warning = true;
-  if (viewParameters.abortFlag == 1) seen.interrupted = true;
-  return seen;
+void watch(Seen& seen) {
+  seen.menu = seen.menu || menuShown();
+  seen.about = seen.about || aboutBoxShown();
+  seen.warning = seen.warning || warningShown();
+  seen.interrupted = seen.interrupted || viewParameters.abortFlag == 1;
 }
 
 class Interaction : public ::testing::Test {

@@ -163,21 +163,6 @@ TEST(MainMenu, OpenedWithTheButtonStillHeld) {
   }
 }
 
-// The pixels of a caption printed in colour 7 on black.
-std::set<std::pair<int, int>> captionPixels(int row, int column, const std::string& caption) {
-  std::set<std::pair<int, int>> pixels;
-  TestBackend b;
-  onFreshScreen(b, [&] {
-    setTextColour(7);
-    moveTextCursor(row, column);
-    printText(caption, false);
-  });
-  for (int y = 0; y < screenHeight; ++y)
-    for (int x = 0; x < screenWidth; ++x)
-      if (screen.at(x, y) == 7) pixels.insert({x, y});
-  return pixels;
-}
-
 TEST(MainMenu, DrawsBlackCaptionsOnGreyRaisedItemsOverThePicture) {
   struct Item {
     int y1, y2, row;

@@ -1,6 +1,7 @@
 #include "support/screen_fixture.h"
 
 #include "platform/screen.h"
+#include "platform/text.h"
 #include "render/block_renderer.h"
 #include "render/view_parameters.h"
 
@@ -25,4 +26,18 @@ const Screen& defaultPicture() {
     return drawn;
   }();
   return picture;
+}
+
+std::set<std::pair<int, int>> captionPixels(int row, int column, const std::string& caption) {
+  TestBackend b;
+  onFreshScreen(b, [&] {
+    setTextColour(7);
+    moveTextCursor(row, column);
+    printText(caption, false);
+  });
+  std::set<std::pair<int, int>> pixels;
+  for (int y = 0; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x)
+      if (screen.at(x, y) == 7) pixels.insert({x, y});
+  return pixels;
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "platform/screen.h"
 #include "support/test_backend.h"
@@ -12,3 +15,6 @@ int onFreshScreen(TestBackend& backend, const std::function<void()>& code);
 // The default view as the renderer draws it on a fresh screen, drawn at the first call. Call it
 // before a test's own run, since drawing it uses the one screen.
 const Screen& defaultPicture();
+
+// The pixels (x, y) that a caption printed in colour 7 on a fresh screen covers.
+std::set<std::pair<int, int>> captionPixels(int row, int column, const std::string& caption);

@@ -2,39 +2,31 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "platform/screen.h"
+#include "render/ahead_renderer.h"
+#include "render/block_walk.h"
 #include "render/evaluate_point.h"
+#include "render/render_engine.h"
 #include "render/view_parameters.h"
 #include "widgets/fixed_text.h"
 
 namespace {
 
-constexpr float rootSize = 94;
-
-// A block whose perimeter is not uniform is split into four; a single pixel has no perimeter.
-struct Perimeter {
-  float reference;
-  float last;
-  bool uniform = true;
-
-  void add(float colour) {
-    last = colour;
-    if (colour != reference) uniform = false;
+// The straightforward engine: every pixel evaluated where the walk reaches it.
+struct EvaluatingSource {
+  Perimeter evaluate(const Block& b) {
+    Perimeter p;
+    forEachEvaluatedPixel(b.x, b.y, b.size, [&](float x, float y) { p.add(evaluatePoint(x, y)); });
+    return p;
   }
 };
 
-// Runs i from first while i <= last in steps of 1, the end worked out once by the caller.
-// Far from the origin a step of 1 no longer changes a 32-bit real; such a run stops rather
-// than going on for ever (those pixels are far off the screen).
-template <typename Visit>
-void countUp(float first, float last, Visit visit) {
-  for (float i = first; i <= last;) {
-    visit(i);
-    const float next = i + 1;
-    if (next == i) break;
-    i = next;
-  }
+// Nothing can be drawn with these parameters: the colour factor or a scale would divide by 0.
+bool unusable() {
+  const auto& v = viewParameters;
+  return v.iterationLimit == 0 || v.screenX2 == v.screenX1 || v.screenY2 == v.screenY1;
 }
+
+}  // namespace
 
 void pollForInterrupt() {
   float buttons, x, y;
@@ -48,34 +40,17 @@ void pollForInterrupt() {
   viewParameters.abortFlag = 1;
 }
 
-// Nothing can be drawn with these parameters: the colour factor or a scale would divide by 0.
-bool unusable() {
-  const auto& v = viewParameters;
-  return v.iterationLimit == 0 || v.screenX2 == v.screenX1 || v.screenY2 == v.screenY1;
+bool advanceCursor(RenderCursor& cursor, const ViewParameters& v) {
+  cursor.x = cursor.x + rootBlockSize;
+  if (cursor.x < v.screenX2) return true;
+  cursor.x = static_cast<float>(v.screenX1);
+  cursor.y = cursor.y + rootBlockSize;
+  return cursor.y < v.screenY2;
 }
 
-}  // namespace
-
 void renderBlock(float x, float y, float s) {
-  if (viewParameters.abortFlag == 1) return;
-  pollForInterrupt();
-  const float c = evaluatePoint(x, y);
-  if (s <= 1) return;
-  Perimeter p{c, c};
-  const auto along = [&](float px, float py) { p.add(evaluatePoint(px, py)); };
-  countUp(x + 1, x + s - 2, [&](float i) { along(i, y); });
-  countUp(y, y + s - 2, [&](float j) { along(x + s - 1, j); });
-  countUp(x + 1, x + s - 1, [&](float i) { along(i, y + s - 1); });
-  countUp(y + 1, y + s - 1, [&](float j) { along(x, j); });
-  if (p.uniform) {
-    fillBox(x + 1, y + 1, x + s - 1, y + s - 1, p.last);
-    return;
-  }
-  const float h = s / 2 - 1;
-  renderBlock(x + 1, y + 1, h);
-  renderBlock(x + h + 1, y + 1, h);
-  renderBlock(x + h + 1, y + h + 1, h);
-  renderBlock(x + 1, y + h + 1, h);
+  EvaluatingSource source;
+  walkBlock(Block{x, y, s, 0}, source);
 }
 
 void renderView(RenderCursor& cursor, float colourCount) {
@@ -86,13 +61,9 @@ void renderView(RenderCursor& cursor, float colourCount) {
   v.colourFactor = colourCount / v.iterationLimit;
   computeScales();
   v.drawMode = withoutTrailingBlanks(v.drawMode);
-  for (;;) {
-    renderBlock(cursor.x, cursor.y, rootSize);
-    if (v.abortFlag == 1) return;
-    cursor.x = cursor.x + rootSize;
-    if (cursor.x < v.screenX2) continue;
-    cursor.x = static_cast<float>(v.screenX1);
-    cursor.y = cursor.y + rootSize;
-    if (cursor.y >= v.screenY2) return;
+  if (renderEngine == RenderEngine::reference) {
+    scanRootBlocks(cursor, [](const Block& root) { renderBlock(root.x, root.y, root.size); });
+  } else {
+    renderAhead(cursor);
   }
 }

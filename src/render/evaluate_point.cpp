@@ -1,7 +1,6 @@
 #include "render/evaluate_point.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "platform/screen.h"
 #include "render/view_parameters.h"
@@ -26,27 +25,48 @@ std::int16_t escapeCount(PlanePoint c) {
   }
 }
 
-// The combined colour as drawMode says; -1 when the mode plots nothing. Only the low 8 bits of
-// the whole numbers matter to the screen, so the bit operations work on those.
-int combinedColour(int old, float colour) {
-  const auto& mode = viewParameters.drawMode;
+// The combined colour; -1 when the mode plots nothing. Only the low 8 bits of the whole
+// numbers matter to the screen, so the bit operations work on those.
+int combinedColour(int old, float colour, DrawCombination combination) {
   const int c = lowByte(colour), o = old & 255;
-  if (mode == "PSET") return c;
-  if (mode == "AND") return o & c;
-  if (mode == "XOR") return o ^ c;
-  if (mode == "OR") return o | c;
+  switch (combination) {
+    case DrawCombination::pset:
+      return c;
+    case DrawCombination::andOld:
+      return o & c;
+    case DrawCombination::xorOld:
+      return o ^ c;
+    case DrawCombination::orOld:
+      return o | c;
+    case DrawCombination::none:
+      break;
+  }
   return -1;
 }
 
 }  // namespace
 
-float evaluatePoint(float x, float y) {
-  const std::int16_t n = escapeCount(pixelToPlane(x, y));
+DrawCombination drawCombinationOf(const std::string& mode) {
+  if (mode == "PSET") return DrawCombination::pset;
+  if (mode == "AND") return DrawCombination::andOld;
+  if (mode == "XOR") return DrawCombination::xorOld;
+  if (mode == "OR") return DrawCombination::orOld;
+  return DrawCombination::none;
+}
+
+float colourOfCount(std::int16_t n) {
   // n * colourFactor is exact in double; only its rounding to a whole number remains.
-  const float colour =
-      static_cast<float>(std::nearbyint(n * static_cast<double>(viewParameters.colourFactor)));
+  return static_cast<float>(std::nearbyint(n * static_cast<double>(viewParameters.colourFactor)));
+}
+
+void plotCombined(float x, float y, float colour, DrawCombination combination) {
   const int old = getPixel(x, y);
-  const int combined = combinedColour(old, colour);
+  const int combined = combinedColour(old, colour, combination);
   if (combined >= 0) setPixel(x, y, combined);
+}
+
+float evaluatePoint(float x, float y) {
+  const float colour = colourOfCount(escapeCount(pixelToPlane(x, y)));
+  plotCombined(x, y, colour, drawCombinationOf(viewParameters.drawMode));
   return colour;
 }

@@ -1,6 +1,18 @@
 // One pixel: the escape-time iteration, its colour and its plot in the draw mode.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // Plots the pixel's colour combined with the old pixel as drawMode says, and returns the plain
 // colour (0 to 16).
 float evaluatePoint(float x, float y);
+
+// How drawMode combines a colour with the old pixel; `none` plots nothing.
+enum class DrawCombination { pset, andOld, xorOld, orOld, none };
+DrawCombination drawCombinationOf(const std::string& drawMode);
+
+// The plain colour of an iteration count: n * colourFactor, rounded to a whole number.
+float colourOfCount(std::int16_t n);
+// Reads the old pixel and plots the colour combined with it.
+void plotCombined(float x, float y, float colour, DrawCombination combination);

@@ -9,7 +9,10 @@ void computeScales() {
 }
 
 PlanePoint pixelToPlane(float x, float y) {
-  const auto& v = viewParameters;
+  return pixelToPlane(viewParameters, x, y);
+}
+
+PlanePoint pixelToPlane(const ViewParameters& v, float x, float y) {
   return {(x - v.screenX1) * v.scaleX + v.planeXMin, (y - v.screenY1) * v.scaleY + v.planeYMin};
 }
 

@@ -30,5 +30,6 @@ struct PlanePoint {
 
 void computeScales();
 PlanePoint pixelToPlane(float x, float y);
+PlanePoint pixelToPlane(const ViewParameters& v, float x, float y);
 // The press corner a becomes (planeXMin, planeYMin), the release corner b (planeXMax, planeYMax).
 void selectionToPlane(float ax, float ay, float bx, float by);

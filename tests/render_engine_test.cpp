@@ -1,0 +1,382 @@
+#include "render/render_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/stop.h"
+#include "render/block_renderer.h"
+#include "render/escape_count.h"
+#include "render/view_parameters.h"
+#include "support/screen_fixture.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct Scene {
+  const char* name;
+  double xMin = -2, xMax = 0.5, yMin = -1, yMax = 1;
+  float limit = 50;
+  double radius = 2;
+  double x1 = 0, y1 = 0, x2 = 600, y2 = 460;
+  const char* drawMode = "PSET";
+  bool oldPicture = false;  // drawn over a picture of many colours instead of black
+};
+
+// Everything a render leaves behind, and the screen as each poll found it.
+struct Outcome {
+  std::vector<std::uint8_t> pixels;
+  float cursorX = 0, cursorY = 0, abortFlag = 0;
+  int polls = 0;
+  std::vector<std::uint64_t> screenAtPolls;
+  std::string drawMode;
+};
+
+std::uint64_t fingerprint(const Screen& s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::size_t i = 0; i < s.pixels.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.pixels.data() + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  return h;
+}
+
+void setUp(const Scene& s) {
+  auto& v = viewParameters;
+  v.planeXMin = s.xMin;
+  v.planeXMax = s.xMax;
+  v.planeYMin = s.yMin;
+  v.planeYMax = s.yMax;
+  v.iterationLimit = s.limit;
+  v.escapeRadius = s.radius;
+  v.screenX1 = s.x1;
+  v.screenY1 = s.y1;
+  v.screenX2 = s.x2;
+  v.screenY2 = s.y2;
+  v.drawMode = s.drawMode;
+  if (!s.oldPicture) return;
+  for (int y = 0; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) setPixel(x, y, (x / 3 + y / 7) % 16);
+}
+
+// What happens to the render from outside: a key pushed at some polls, or a button held for a
+// few polls from one on.
+struct Input {
+  std::vector<int> keyAtPolls = {};
+  int buttonAtPoll = 0;
+  bool recordScreens = false;
+  void (*beforeNextCall)() = [] {};
+};
+
+// Renders the scene with the engine, once and then again after every interruption, as the main
+// loop would; returns the outcome after each call.
+std::vector<Outcome> render(RenderEngine engine, const Scene& s, const Input& in = {}) {
+  renderEngine = engine;
+  std::vector<Outcome> outcomes;
+  TestBackend b;
+  onFreshScreen(b, [&] {
+    setUp(s);
+    RenderCursor cursor{static_cast<float>(s.x1), static_cast<float>(s.y1)};
+    Outcome out;
+    b.onPoll = [&](TestBackend& t) {
+      for (const int k : in.keyAtPolls)
+        if (t.polls == k) t.keys.push("k");
+      if (t.polls == in.buttonAtPoll) t.readings = {{1, 3, 4}, {1, 3, 4}, {0, 3, 4}};
+      if (in.recordScreens) out.screenAtPolls.push_back(fingerprint(screen));
+    };
+    do {
+      renderView(cursor, 16);
+      out.pixels.assign(screen.pixels.begin(), screen.pixels.end());
+      out.cursorX = cursor.x;
+      out.cursorY = cursor.y;
+      out.abortFlag = viewParameters.abortFlag;
+      out.polls = b.polls;
+      out.drawMode = viewParameters.drawMode;
+      outcomes.push_back(out);
+      in.beforeNextCall();
+    } while (viewParameters.abortFlag == 1);
+  });
+  renderEngine = RenderEngine::fast;
+  return outcomes;
+}
+
+void expectSameAsReference(const Scene& s, const Input& in = {}) {
+  const auto reference = render(RenderEngine::reference, s, in);
+  const auto fast = render(RenderEngine::fast, s, in);
+  ASSERT_EQ(fast.size(), reference.size()) << s.name;
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    EXPECT_EQ(fast[i].polls, reference[i].polls) << s.name << " call " << i;
+    EXPECT_EQ(fast[i].cursorX, reference[i].cursorX) << s.name << " call " << i;
+    EXPECT_EQ(fast[i].cursorY, reference[i].cursorY) << s.name << " call " << i;
+    EXPECT_EQ(fast[i].abortFlag, reference[i].abortFlag) << s.name << " call " << i;
+    EXPECT_EQ(fast[i].drawMode, reference[i].drawMode) << s.name << " call " << i;
+    EXPECT_TRUE(fast[i].pixels == reference[i].pixels) << s.name << " call " << i;
+    EXPECT_TRUE(fast[i].screenAtPolls == reference[i].screenAtPolls) << s.name << " call " << i;
+  }
+}
+
+// The views a user meets, some on a smaller screen window so that the reference is quick.
+const Scene views[] = {
+    {"default view"},
+    {.name = "default view at 1000", .limit = 1000},
+    {.name = "default view at 32767, small window", .limit = 32767, .x2 = 150, .y2 = 100},
+    {"boundary at 1000", -0.74855, -0.74205, 0.1101, 0.1153, 1000},
+    {.name = "boundary at 32767, small window",
+     .xMin = -0.74855,
+     .xMax = -0.74205,
+     .yMin = 0.1101,
+     .yMax = 0.1153,
+     .limit = 32767,
+     .x2 = 200,
+     .y2 = 100},
+    {.name = "deep view at 32767, small window",
+     .xMin = -0.743648887,
+     .xMax = -0.743638887,
+     .yMin = 0.131821904,
+     .yMax = 0.131829904,
+     .limit = 32767,
+     .x2 = 100,
+     .y2 = 80},
+    {"deep view at 2000", -0.743648887, -0.743638887, 0.131821904, 0.131829904, 2000},
+    {"zoom with limit 400", -1.5833333, -0.3333333, -0.7826087, 0.3043478, 400},
+};
+
+TEST(RenderEngine, TheViewsAreRenderedAsTheReferenceRendersThem) {
+  for (const Scene& s : views) expectSameAsReference(s);
+}
+
+TEST(RenderEngine, MirroredAndShiftedWindows) {
+  const Scene scenes[] = {
+      {"mirrored in x", 0.5, -2, -1, 1},
+      {"mirrored in y", -2, 0.5, 1, -1},
+      {"mirrored both ways", 0.5, -2, 1, -1, 200},
+      {.name = "offset window", .x1 = 100, .y1 = 30, .x2 = 500, .y2 = 400},
+      {.name = "window between pixels", .x1 = 10.25, .y1 = 7.5, .x2 = 333.75, .y2 = 211.5},
+      {.name = "window overhanging the screen", .x1 = 500, .y1 = 400, .x2 = 900, .y2 = 700},
+      {.name = "window left of and above the screen", .x1 = -150, .y1 = -120, .x2 = 100, .y2 = 90},
+      {.name = "window wholly off the screen", .x1 = 700, .y1 = 0, .x2 = 800, .y2 = 100},
+      {.name = "narrow window", .x1 = 0, .y1 = 0, .x2 = 1, .y2 = 460},
+  };
+  for (const Scene& s : scenes) expectSameAsReference(s);
+}
+
+TEST(RenderEngine, DrawModesOverAnOldPicture) {
+  struct Mode {
+    const char* text;
+    bool screenAtEveryPoll;  // else only the outcome: the mode is one of the others once trimmed
+  };
+  const Mode modes[] = {{"PSET", true}, {"AND", true},  {"XOR", true},     {"OR", true},
+                        {"pset", true}, {"NONE", true}, {"XOR   ", false}, {" OR", false}};
+  for (const Mode& m : modes) {
+    const Scene s{
+        .name = m.text, .limit = 60, .x2 = 250, .y2 = 200, .drawMode = m.text, .oldPicture = true};
+    expectSameAsReference(s, {.recordScreens = m.screenAtEveryPoll});
+  }
+}
+
+TEST(RenderEngine, RadiiAndLimitsOutOfTheOrdinary) {
+  const Scene scenes[] = {
+      {.name = "radius 0", .radius = 0},
+      {.name = "radius -1", .radius = -1},
+      {.name = "radius -0", .radius = -0.0},
+      {.name = "radius 1", .radius = 1},  // moduli of exactly 1 are common on the axes
+      {.name = "radius 1.5", .radius = 1.5},
+      {.name = "radius 1e-170", .radius = 1e-170},
+      {.name = "radius 1e300", .limit = 30, .radius = 1e300},
+      {.name = "radius inf", .limit = 30, .radius = inf},
+      {.name = "radius NaN", .limit = 30, .radius = nan},
+      {.name = "limit 50.5", .limit = 50.5f, .x2 = 200, .y2 = 150},
+      {.name = "limit 1", .limit = 1},
+      {.name = "limit -3", .limit = -3, .x2 = 200, .y2 = 150},
+      {.name = "limit 40000", .limit = 40000, .x2 = 200, .y2 = 150},
+      {.name = "limit 1e-39", .limit = 1e-39f, .x2 = 100, .y2 = 100},
+      {.name = "limit NaN", .limit = std::numeric_limits<float>::quiet_NaN(), .x2 = 40, .y2 = 40},
+      {.name = "limit 3, colours 5, 11 and 16", .limit = 3},
+  };
+  for (const Scene& s : scenes) expectSameAsReference(s);
+}
+
+TEST(RenderEngine, InterruptedAtSeveralPollsAndResumed) {
+  const Scene xorOver{
+      .name = "xor", .limit = 300, .x2 = 300, .y2 = 200, .drawMode = "XOR", .oldPicture = true};
+  const Scene deep{"deep", -0.743648887, -0.743638887, 0.131821904, 0.131829904, 3000, 2, 0,
+                   0,      200,          150};
+  for (const int k : {1, 2, 3, 50, 371, 800, 2000}) {
+    expectSameAsReference(xorOver, {.keyAtPolls = {k}, .recordScreens = true});
+    expectSameAsReference(deep, {.keyAtPolls = {k, k + 1, 3 * k + 7}});
+  }
+}
+
+// The call after an interrupt starts at the same cursor, but with a parameter changed in
+// between it is a new picture: nothing counted before may be taken for it.
+TEST(RenderEngine, AChangedParameterIsRenderedAfreshFromTheSameCursor) {
+  const Scene s{"deep", -0.743648887, -0.743638887, 0.131821904, 0.131829904, 1500, 2, 0,
+                0,      300,          200};
+  void (*const changes[])() = {
+      [] { viewParameters.iterationLimit = 1501; },
+      [] { viewParameters.escapeRadius = 2.5; },
+      [] { viewParameters.planeXMin = -0.743648886; },
+      [] { viewParameters.planeYMax = 0.131829905; },
+      [] { viewParameters.screenX2 = 301; },
+      [] { viewParameters.drawMode = "XOR"; },  // the counts stay, the plots change
+  };
+  for (const auto change : changes)
+    for (const int k : {2, 300})
+      expectSameAsReference(s, {.keyAtPolls = {k}, .beforeNextCall = change});
+}
+
+TEST(RenderEngine, AButtonHeldDuringTheRender) {
+  const Scene s{.name = "xor", .limit = 300, .drawMode = "XOR", .oldPicture = true};
+  for (const int k : {1, 5, 700}) expectSameAsReference(s, {.buttonAtPoll = k});
+}
+
+// The break key ends the program from the poll on the system's thread; the workers must not
+// outlive the render nor keep it from ending.
+TEST(RenderEngine, TheBreakKeyDuringARenderEndsTheProgram) {
+  for (const int k : {1, 40, 400}) {
+    TestBackend b;
+    const int status = onFreshScreen(b, [&] {
+      setUp({"deep", -0.743648887, -0.743638887, 0.131821904, 0.131829904, 32767});
+      b.onPoll = [&](TestBackend& t) {
+        if (t.polls == k) requestBreak();
+        if (t.polls > k) t.keys.push("x");  // for the closing prompt
+      };
+      RenderCursor cursor;
+      renderView(cursor, 16);
+      ADD_FAILURE() << "the render went on after the break key";
+    });
+    EXPECT_EQ(status, breakExitStatus);
+  }
+}
+
+TEST(RenderEngine, SelectedByName) {
+  EXPECT_TRUE(selectRenderEngine("reference"));
+  EXPECT_EQ(renderEngine, RenderEngine::reference);
+  EXPECT_FALSE(selectRenderEngine("quick"));
+  EXPECT_EQ(renderEngine, RenderEngine::reference);
+  EXPECT_TRUE(selectRenderEngine("fast"));
+  EXPECT_EQ(renderEngine, RenderEngine::fast);
+}
+
+// sqrt(s) > r exactly when s > threshold, checked at the threshold and its neighbours.
+TEST(EscapeThreshold, SplitsTheSquaredModuliExactly) {
+  std::mt19937_64 random(7);
+  std::vector<double> radii = {0,
+                               -0.0,
+                               1,
+                               2,
+                               1.5,
+                               0.1,
+                               1e-170,
+                               1e-160,
+                               3e-5,
+                               1e10,
+                               1e150,
+                               1e154,
+                               1e155,
+                               1e300,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::denorm_min()};
+  for (int i = 0; i < 2000; ++i)
+    radii.push_back(std::ldexp(std::uniform_real_distribution<double>(1, 2)(random),
+                               std::uniform_int_distribution<int>(-60, 60)(random)));
+  for (const double r : radii) {
+    const double t = escapeThreshold(r);
+    EXPECT_FALSE(std::sqrt(t) > r) << r;
+    EXPECT_TRUE(std::sqrt(std::nextafter(t, inf)) > r) << r;
+    for (const double s : {std::nextafter(t, -inf), t, std::nextafter(t, inf), 0.0, inf, 4.0})
+      EXPECT_EQ(std::sqrt(s) > r, s > t) << r << " " << s;
+  }
+  for (const double r : {-1.0, -inf}) {
+    for (const double s : {0.0, 1.0, inf}) EXPECT_EQ(std::sqrt(s) > r, s > escapeThreshold(r));
+  }
+  for (const double s : {0.0, 1.0, inf}) {
+    EXPECT_FALSE(s > escapeThreshold(nan));
+    EXPECT_FALSE(s > escapeThreshold(inf));
+  }
+}
+
+// The counts of the reference's own loop, with the square root.
+std::int16_t referenceCount(PlanePoint c, double radius, float limit) {
+  double zr = 0, zi = 0;
+  std::int16_t n = 0;
+  for (;;) {
+    const double t = zr * zr - zi * zi + c.cr;
+    zi = zr * 2 * zi + c.ci;
+    const double m = std::sqrt(t * t + zi * zi);
+    ++n;
+    zr = t;
+    if (m > radius || n == limit || n == 32767) return n;
+  }
+}
+
+// Points whose orbits end in exact cycles, escape late, lie on the radius, or overflow.
+std::vector<PlanePoint> testPoints() {
+  std::vector<PlanePoint> points = {
+      {0, 0},         {-1, 0},    {-2, 0},    {0.25, 0},    {-0.75, 0},
+      {0, 1},         {0, -1},    {1, 0},     {-0.1, 0.1},  {0.3, 0.5},
+      {-0.75, 0.1},   {1e300, 0}, {0, 1e200}, {-1.2, 0.15}, {-0.123, 0.745},
+      {0.26, 0.0015}, {nan, 0},   {0, inf},   {-1.75, 0},   {-1.7548776662466927, 0}};
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> x(-2.1, 0.6), y(-1.2, 1.2);
+  for (int i = 0; i < 3000; ++i) points.push_back({x(random), y(random)});
+  std::uniform_real_distribution<double> nearX(-0.74855, -0.74205), nearY(0.1101, 0.1153);
+  for (int i = 0; i < 300; ++i) points.push_back({nearX(random), nearY(random)});
+  return points;
+}
+
+TEST(EscapeCount, BatchesCountAsTheReferenceLoop) {
+  const auto points = testPoints();
+  struct Rule {
+    double radius;
+    float limit;
+  };
+  const Rule rules[] = {{2, 50},   {2, 1000},   {2, 32767}, {1, 200},   {0, 10},
+                        {-1, 10},  {1e300, 90}, {2, 50.5f}, {2, -3},    {2, 40000},
+                        {inf, 20}, {nan, 20},   {2, 1},     {1e-170, 5}};
+  std::vector<EscapeCounter> counters = {countEscapesPortable};
+  if (avx2Available()) counters.push_back(countEscapesAvx2);
+  const std::atomic<bool> stop{false};
+  for (const Rule& r : rules) {
+    ViewParameters v;
+    v.escapeRadius = r.radius;
+    v.iterationLimit = r.limit;
+    const EscapeRule rule = escapeRuleOf(v);
+    std::vector<std::int16_t> expected;
+    for (const PlanePoint& c : points) expected.push_back(referenceCount(c, r.radius, r.limit));
+    for (const EscapeCounter counter : counters) {
+      for (const std::size_t size :
+           {points.size(), std::size_t{1}, std::size_t{5}, std::size_t{0}}) {
+        std::vector<std::int16_t> counts(size, -1);
+        ASSERT_TRUE(counter(points.data(), counts.data(), size, rule, stop));
+        for (std::size_t i = 0; i < size; ++i)
+          ASSERT_EQ(counts[i], expected[i]) << "c (" << points[i].cr << ", " << points[i].ci
+                                            << ") radius " << r.radius << " limit " << r.limit;
+      }
+    }
+  }
+}
+
+TEST(EscapeCount, ABatchStopsWhenAsked) {
+  const std::vector<PlanePoint> points(64, PlanePoint{-0.75, 0.001});  // slow to escape
+  std::vector<std::int16_t> counts(points.size());
+  const std::atomic<bool> stop{true};
+  const EscapeRule rule = escapeRuleOf(ViewParameters{.iterationLimit = 32767});
+  EXPECT_FALSE(countEscapesPortable(points.data(), counts.data(), counts.size(), rule, stop));
+  if (avx2Available()) {
+    EXPECT_FALSE(countEscapesAvx2(points.data(), counts.data(), counts.size(), rule, stop));
+  }
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
-// mandelbrot-replay SCRIPT [--out FILE.png]
+// mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference]
 //
 // Runs the viewer without a window, the script (a file, or "-" for standard input) standing
 // in for the user. `state` steps write their lines to standard output; stop reports and
-// errors go to standard error. --out writes the screen as it is when the run ends.
+// errors go to standard error. --out writes the screen as it is when the run ends. --engine
+// picks the renderer: the fast one (the default) or the straightforward reference.
 //
 // Exit statuses:
 //   0    the program ended by itself
@@ -24,6 +25,7 @@
 #include "platform/scripted/png_file.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
+#include "render/render_engine.h"
 #include "render/view_parameters.h"
 #include "widgets/widget_table.h"
 
@@ -43,6 +45,8 @@ std::optional<Options> readOptions(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--out" && i + 1 < argc && !options.out) {
       options.out = argv[++i];
+    } else if (arg.starts_with("--engine=") && selectRenderEngine(arg.substr(9))) {
+      continue;
     } else if (!haveScript && (arg == "-" || !arg.starts_with("-"))) {
       options.script = arg;
       haveScript = true;
@@ -107,7 +111,7 @@ int replay(std::vector<Step> steps, const std::optional<std::string>& out) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = readOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: mandelbrot-replay SCRIPT [--out FILE.png]\n";
+    std::cerr << "usage: mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference]\n";
     return refusedStatus;
   }
   std::vector<Step> steps;

@@ -404,10 +404,12 @@ TEST_F(ReplayTool, MalformedScriptIsRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(ReplayTool, BadUsage) {
-  const std::string usage = "usage: mandelbrot-replay SCRIPT [--out FILE.png]\n";
+  const std::string usage =
+      "usage: mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference]\n";
   const std::string script = write("ok.txt", "idle 1\n").string();
-  for (const std::string& arguments : {std::string(), script + " --out", script + " " + script,
-                                       script + " --bogus", std::string("--out a.png")}) {
+  for (const std::string& arguments :
+       {std::string(), script + " --out", script + " " + script, script + " --bogus",
+        script + " --engine=slow", std::string("--out a.png")}) {
     const Run r = run(arguments);
     EXPECT_EQ(r.status, 2) << arguments;
     EXPECT_EQ(r.err, usage) << arguments;
@@ -449,7 +451,7 @@ TEST_F(ReplayTool, OutThatCannotBeWritten) {
             "cannot write " + file("no/such/dir.png").string() + ": No such file or directory\n");
 }
 
-TEST_F(ReplayTool, IdleWritesTheDefaultPicture) {
+TEST_F(ReplayTool, IdleWritesTheDefaultPictureWithEitherEngine) {
   TestBackend b;
   std::vector<std::uint8_t> expected;
   onFreshScreen(b, [&] {
@@ -457,16 +459,18 @@ TEST_F(ReplayTool, IdleWritesTheDefaultPicture) {
     renderView(cursor, 16);
     expected = screenPixels();
   });
-  const Run r = run("- --out " + file("out.png").string(), "idle 100000\n");
-  EXPECT_EQ(r.status, stepsRanOutStatus);
-  const std::optional<PngImage> image = readPng(file("out.png"));
-  ASSERT_TRUE(image);
-  EXPECT_TRUE(image->pixels == expected);
-  const auto at = [&](int x, int y) { return image->pixels[y * screenWidth + x]; };
-  EXPECT_EQ(at(0, 0), 0);      // c = (-2, -1) escapes at once
-  EXPECT_EQ(at(480, 230), 15);  // c = 0
-  for (int y = 470; y < screenHeight; ++y)
-    for (int x = 0; x < screenWidth; ++x) ASSERT_EQ(at(x, y), 0) << "below the picture";
+  for (const std::string engine : {"", " --engine=fast", " --engine=reference"}) {
+    const Run r = run("- --out " + file("out.png").string() + engine, "idle 100000\n");
+    EXPECT_EQ(r.status, stepsRanOutStatus) << engine;
+    const std::optional<PngImage> image = readPng(file("out.png"));
+    ASSERT_TRUE(image) << engine;
+    EXPECT_TRUE(image->pixels == expected) << engine;
+    const auto at = [&](int x, int y) { return image->pixels[y * screenWidth + x]; };
+    EXPECT_EQ(at(0, 0), 0);       // c = (-2, -1) escapes at once
+    EXPECT_EQ(at(480, 230), 15);  // c = 0
+    for (int y = 470; y < screenHeight; ++y)
+      for (int x = 0; x < screenWidth; ++x) ASSERT_EQ(at(x, y), 0) << "below the picture";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,310 @@
+// mandelbrot-bench [--engine=fast|reference] [--runs N] [--no-xaos]
+// mandelbrot-bench --render VIEW [--engine=fast|reference]
+//
+// Renders fixed views with the reference renderer and with the chosen engine (the fast one by
+// default) and prints, for each, both times, their ratio and the iterations per second; then
+// the time of a whole process of ours that renders the view beside that of XaoS rendering the
+// same view at 640 x 480 with the same iteration limit (if `xaos` is on the path), and the
+// time a key press takes to stop a render of the deep view.
+//
+// --render VIEW renders one view in this process and exits: what the whole-process time
+// measures.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/screen.h"
+#include "render/block_renderer.h"
+#include "render/block_walk.h"
+#include "render/escape_count.h"
+#include "render/evaluate_point.h"
+#include "render/render_engine.h"
+#include "render/view_parameters.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct View {
+  const char* name;
+  double xMin, xMax, yMin, yMax;
+  float limit;
+};
+
+const View views[] = {
+    {"default-50", -2, 0.5, -1, 1, 50},
+    {"default-1000", -2, 0.5, -1, 1, 1000},
+    {"default-32767", -2, 0.5, -1, 1, 32767},
+    {"boundary-1000", -0.74855, -0.74205, 0.1101, 0.1153, 1000},
+    {"boundary-32767", -0.74855, -0.74205, 0.1101, 0.1153, 32767},
+    {"deep-32767", -0.743648887, -0.743638887, 0.131821904, 0.131829904, 32767},
+};
+
+const View* viewNamed(std::string_view name) {
+  for (const View& v : views)
+    if (name == v.name) return &v;
+  return nullptr;
+}
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// No user: the mouse never moves and no key comes, except one key at a chosen moment.
+class BenchBackend : public Backend {
+ public:
+  std::optional<Clock::time_point> keyAt;
+
+  MouseReading pollMouse() override { return {}; }
+  std::string takeKey() override {
+    if (!keyAt || Clock::now() < *keyAt) return "";
+    keyAt.reset();
+    return "k";
+  }
+  void flushKeys() override {}
+  float clockSeconds() override { return 0; }
+  void pauseBriefly() override {}
+  void reportStop(std::string_view report) override {
+    std::fwrite(report.data(), 1, report.size(), stderr);
+  }
+};
+
+void setView(const View& view) {
+  viewParameters = {};
+  viewParameters.planeXMin = view.xMin;
+  viewParameters.planeXMax = view.xMax;
+  viewParameters.planeYMin = view.yMin;
+  viewParameters.planeYMax = view.yMax;
+  viewParameters.iterationLimit = view.limit;
+}
+
+double timeRender(const View& view, RenderEngine engine) {
+  BenchBackend backend;
+  double seconds = 0;
+  runSystem(backend, [&] {
+    setScreenMode();
+    setView(view);
+    renderEngine = engine;
+    RenderCursor cursor;
+    const auto start = Clock::now();
+    renderView(cursor, 16);
+    seconds = secondsSince(start);
+  });
+  return seconds;
+}
+
+// The iterations the picture needs: the counts of every pixel the block walk evaluates.
+double iterationsOf(const View& view) {
+  struct Counting {
+    EscapeRule rule;
+    double total = 0;
+    Perimeter evaluate(const Block& b) {
+      Perimeter p;
+      forEachEvaluatedPixel(b.x, b.y, b.size, [&](float x, float y) {
+        const std::int16_t n = countEscape(pixelToPlane(x, y), rule);
+        total += n;
+        p.add(colourOfCount(n));
+      });
+      return p;
+    }
+  };
+  BenchBackend backend;
+  Counting counting{};
+  runSystem(backend, [&] {
+    setView(view);
+    viewParameters.colourFactor = 16 / view.limit;
+    computeScales();
+    counting.rule = escapeRuleOf(viewParameters);
+    RenderCursor cursor;
+    scanRootBlocks(cursor, [&](const Block& root) { walkBlock(root, counting); });
+  });
+  return counting.total;
+}
+
+// The wall time of a whole process, from its start to its end; nullopt when it failed.
+std::optional<double> timeProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = Clock::now();
+  pid_t pid;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return std::nullopt;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = secondsSince(start);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return seconds;
+}
+
+// The best of some runs: the least disturbed by the rest of the machine.
+template <typename Measure>
+auto bestOf(int runs, Measure measure) -> decltype(measure()) {
+  auto best = measure();
+  for (int i = 1; i < runs; ++i) {
+    const auto t = measure();
+    if (!best || (t && *t < *best)) best = t;
+  }
+  return best;
+}
+
+std::string selfPath() {
+  return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+bool xaosInstalled() {
+  return std::system("command -v xaos >/dev/null 2>&1") == 0;
+}
+
+// XaoS renders a position file into a PNG; its view is given by centre and size.
+std::optional<double> timeXaos(const View& view, const std::filesystem::path& dir) {
+  const auto position = dir / (std::string(view.name) + ".xpf");
+  std::ofstream(position) << "(initstate)\n(defaultpalette 0)\n(formula 'mandel)\n(maxiter "
+                          << view.limit << ")\n(view " << (view.xMin + view.xMax) / 2 << ' '
+                          << (view.yMin + view.yMax) / 2 << ' ' << (view.xMax - view.xMin) << ' '
+                          << (view.yMax - view.yMin) << ")\n";
+  return timeProcess({"xaos", "-render", position.string(), "-size", "640x480", "-basename",
+                      (dir / view.name).string(), "-renderimage", "256"});
+}
+
+// The time from a key arriving (the first poll from then on sees it) to the render's return.
+double keyLatency(const View& view, double keyAfterSeconds) {
+  BenchBackend backend;
+  double latency = 0;
+  runSystem(backend, [&] {
+    setScreenMode();
+    setView(view);
+    RenderCursor cursor;
+    const auto keyAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(keyAfterSeconds));
+    backend.keyAt = keyAt;
+    renderView(cursor, 16);
+    latency = std::chrono::duration<double>(Clock::now() - keyAt).count();
+  });
+  return latency;
+}
+
+std::string engineName() {
+  return renderEngine == RenderEngine::fast ? "fast" : "reference";
+}
+
+// Keys at moments spread over the render; one that comes after the render has ended is not
+// counted.
+void printLatencies(double renderSeconds) {
+  const View& deep = *viewNamed("deep-32767");
+  std::printf("\nkey press to the render's return, %s engine, view %s (render %.1f ms):\n",
+              engineName().c_str(), deep.name, renderSeconds * 1000);
+  double worst = 0, sum = 0;
+  int measured = 0;
+  for (int i = 0; i < 40; ++i) {
+    const double after = renderSeconds * (i % 20 + 0.5) / 20;
+    const double latency = keyLatency(deep, after);
+    if (latency < 0) continue;
+    worst = std::max(worst, latency);
+    sum += latency;
+    ++measured;
+  }
+  std::printf("  %d keys during the render: mean %.2f ms, worst %.2f ms\n", measured,
+              measured ? sum / measured * 1000 : 0.0, worst * 1000);
+}
+
+int benchmark(int runs, bool withXaos) {
+  const RenderEngine chosen = renderEngine;
+  withXaos = withXaos && xaosInstalled();
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("mandelbrot-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  // XaoS without a display: Qt's offscreen platform, its runtime files in our directory.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  double deepSeconds = 0;
+  std::printf("%u hardware threads, AVX2 %s, engine %s\n", std::thread::hardware_concurrency(),
+              avx2Available() ? "yes" : "no", engineName().c_str());
+  std::printf("%-15s %10s %10s %7s %10s %12s %10s %7s\n", "view", "reference", "engine", "ratio",
+              "Giter/s", "our process", "xaos", "ours/x");
+  for (const View& view : views) {
+    const double reference = timeRender(view, RenderEngine::reference);
+    const double engine = *bestOf(runs, [&] { return std::optional(timeRender(view, chosen)); });
+    if (view.name == std::string_view("deep-32767")) deepSeconds = engine;
+    const double iterations = iterationsOf(view);
+    const auto ours = bestOf(runs, [&] {
+      return timeProcess({selfPath(), "--render", view.name, "--engine=" + engineName()});
+    });
+    std::optional<double> xaos;
+    if (withXaos) xaos = bestOf(runs, [&] { return timeXaos(view, dir); });
+    std::printf("%-15s %9.4fs %9.4fs %6.1fx %10.3f", view.name, reference, engine,
+                reference / engine, iterations / engine / 1e9);
+    if (ours) {
+      std::printf(" %11.4fs", *ours);
+    } else {
+      std::printf(" %12s", "failed");
+    }
+    if (xaos) {
+      std::printf(" %9.4fs %6.2f\n", *xaos, ours ? *ours / *xaos : 0.0);
+    } else {
+      std::printf(" %10s\n", "-");
+    }
+    std::fflush(stdout);
+  }
+  std::filesystem::remove_all(dir);
+  renderEngine = chosen;
+  printLatencies(deepSeconds);
+  return 0;
+}
+
+int usage() {
+  std::fputs(
+      "usage: mandelbrot-bench [--engine=fast|reference] [--runs N] [--no-xaos]\n"
+      "       mandelbrot-bench --render VIEW [--engine=fast|reference]\n",
+      stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 3;
+  bool withXaos = true;
+  const View* renderOnly = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--engine=") && selectRenderEngine(arg.substr(9))) continue;
+    if (arg == "--no-xaos") {
+      withXaos = false;
+    } else if (arg == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--render" && i + 1 < argc && (renderOnly = viewNamed(argv[++i]))) {
+      continue;
+    } else {
+      return usage();
+    }
+  }
+  if (renderOnly) {
+    timeRender(*renderOnly, renderEngine);
+    return 0;
+  }
+  return benchmark(runs, withXaos);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/pixel_position.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
 #include "render/ahead_workers.h"
@@ -12,48 +13,41 @@
 
 namespace {
 
-// The reference's walk, its pixels and their judgement from the workers. A pixel is plotted as
-// getPixel and then setPixel would plot it, with the colour's low byte from a table instead of
-// the real-number arithmetic.
+// The pixel as getPixel and then setPixel would plot it, with the colour's low byte from the
+// workers instead of the real-number arithmetic. One look for a break, just before the pixel
+// changes, is enough: a pending break still takes effect before the screen changes.
+template <DrawCombination combination>
+void plot(long long x, long long y, int colour) {
+  checkBreak();
+  if (combination == DrawCombination::none || !onScreen(x, y)) return;
+  const int old = screen.at(static_cast<int>(x), static_cast<int>(y));
+  int combined = colour;
+  if (combination == DrawCombination::andOld) combined = old & colour;
+  if (combination == DrawCombination::xorOld) combined = old ^ colour;
+  if (combination == DrawCombination::orOld) combined = old | colour;
+  plotPixel(x, y, std::min(combined, 15));
+}
+
+// The reference's walk, its pixels and their judgement from the workers.
+template <DrawCombination combination>
 class ReplaySource {
  public:
-  ReplaySource(Workers& workers, std::int64_t root, DrawCombination combination)
-      : workers_(workers), root_(root), combination_(combination) {}
+  ReplaySource(const Workers& workers, std::int64_t root) : workers_(workers), root_(root) {}
 
+  // The pixels' places are worked out here, as the workers did, so that only the colours
+  // come from their caches.
   Perimeter evaluate(const Block& b) const {
     const CountedBlock& counted = workers_.awaitBlock(root_, b.number);
-    for (std::size_t i = 0; i < counted.size; ++i) plot(counted.pixels[i]);
+    std::size_t i = 0;
+    forEachEvaluatedPixel(b.x, b.y, b.size, [&](float x, float y) {
+      plot<combination>(pixelPosition(x), pixelPosition(y), counted.colours[i++]);
+    });
     return counted.perimeter;
   }
 
  private:
-  void plot(const PixelPlot& p) const {
-    checkBreak();
-    const int old = p.x >= 0 ? screen.at(p.x, p.y) : -1;
-    const int colour = workers_.colourByteOf(p.count);
-    int combined = colour;
-    switch (combination_) {
-      case DrawCombination::pset:
-        break;
-      case DrawCombination::andOld:
-        combined = (old & 255) & colour;
-        break;
-      case DrawCombination::xorOld:
-        combined = (old & 255) ^ colour;
-        break;
-      case DrawCombination::orOld:
-        combined = (old & 255) | colour;
-        break;
-      case DrawCombination::none:
-        return;
-    }
-    checkBreak();
-    if (p.x >= 0) plotPixel(p.x, p.y, std::min(combined, 15));
-  }
-
-  Workers& workers_;
+  const Workers& workers_;
   const std::int64_t root_;
-  const DrawCombination combination_;
 };
 
 // Parks the workers however the render ends: complete, interrupted, or by the end of the
@@ -65,18 +59,33 @@ struct RenderInProgress {
   ~RenderInProgress() { workers.end(root, cursor); }
 };
 
+template <DrawCombination combination>
+void replayRoots(Workers& workers, std::int64_t& root, RenderCursor& cursor) {
+  scanRootBlocks(cursor, [&](const Block& block) {
+    ReplaySource<combination> source(workers, root);
+    walkBlock(block, source);
+    // An interrupted root stays the one under the cursor.
+    if (viewParameters.abortFlag == 1) return;
+    workers.replayed(root++);
+  });
+}
+
 }  // namespace
 
 void renderAhead(RenderCursor& cursor) {
   Workers& workers = Workers::instance();
   std::int64_t root = workers.begin(viewParameters, cursor);
   const RenderInProgress inProgress{workers, root, cursor};
-  const DrawCombination combination = drawCombinationOf(viewParameters.drawMode);
-  scanRootBlocks(cursor, [&](const Block& block) {
-    ReplaySource source(workers, root, combination);
-    walkBlock(block, source);
-    // An interrupted root stays the one under the cursor.
-    if (viewParameters.abortFlag == 1) return;
-    workers.replayed(root++);
-  });
+  switch (drawCombinationOf(viewParameters.drawMode)) {
+    case DrawCombination::pset:
+      return replayRoots<DrawCombination::pset>(workers, root, cursor);
+    case DrawCombination::andOld:
+      return replayRoots<DrawCombination::andOld>(workers, root, cursor);
+    case DrawCombination::xorOld:
+      return replayRoots<DrawCombination::xorOld>(workers, root, cursor);
+    case DrawCombination::orOld:
+      return replayRoots<DrawCombination::orOld>(workers, root, cursor);
+    case DrawCombination::none:
+      return replayRoots<DrawCombination::none>(workers, root, cursor);
+  }
 }

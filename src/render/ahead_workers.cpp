@@ -1,6 +1,7 @@
 #include "render/ahead_workers.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +24,25 @@ std::size_t pixelsOf(const Block& b) {
 int workerCount() {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   return cores > 2 ? cores - 1 : std::max(cores, 1);
+}
+
+// Worker i keeps to the (i + 2)-th core the process may run on, the first one left to the
+// replay. Left to the scheduler, workers woken together after an idle spell were seen sharing
+// cores with each other and with the replay for tens of milliseconds, which doubled the time
+// of a render. Where the process has fewer cores than that, the scheduler places them.
+void keepToOwnCore(int worker) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  int place = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    if (place++ < worker + 1) continue;
+    cpu_set_t own;
+    CPU_ZERO(&own);
+    CPU_SET(cpu, &own);
+    pthread_setaffinity_np(pthread_self(), sizeof own, &own);
+    return;
+  }
 }
 
 // Every count the workers make depends on these, and on the corner of the first root block.
@@ -57,7 +77,7 @@ std::int64_t Workers::begin(const ViewParameters& v, RenderCursor from) {
     const int count = workerCount();
     for (int i = 0; i < 2 * count + 4; ++i) slots_.push_back(std::make_unique<RootSlot>());
     busy_ = count;  // each counts itself out when it first asks for a task
-    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+    for (int i = 0; i < count; ++i) threads_.emplace_back([this, i] { work(i); });
   }
   tasks_ = {};
   view_ = v;
@@ -66,7 +86,7 @@ std::int64_t Workers::begin(const ViewParameters& v, RenderCursor from) {
   colourBytes_.resize(colours_.size());
   for (std::size_t n = 0; n < colours_.size(); ++n) {
     colours_[n] = colourOfCount(static_cast<std::int16_t>(n));
-    colourBytes_[n] = lowByte(colours_[n]);
+    colourBytes_[n] = static_cast<std::uint8_t>(lowByte(colours_[n]));
   }
   nextCorner_ = from;
   rootsLeft_ = true;
@@ -114,8 +134,9 @@ void Workers::replayed(std::int64_t root) {
   wake_.notify_all();
 }
 
-void Workers::work() {
+void Workers::work(int index) {
   pthread_setname_np(pthread_self(), "render worker");
+  keepToOwnCore(index);
   Batch batch;
   BlockTask task;
   while (take(task)) run(task, batch);
@@ -215,12 +236,10 @@ bool Workers::countLevels(std::int64_t root, const Block& parent, Batch& batch) 
 // once the replay has all blocks of a root, another root may take the slot.
 bool Workers::count(std::int64_t root, std::span<const Block> blocks, Batch& batch) {
   batch.points.clear();
-  batch.plots.clear();
   batch.ends.clear();
   for (const Block& b : blocks) {
     forEachEvaluatedPixel(b.x, b.y, b.size, [&](float x, float y) {
       batch.points.push_back(pixelToPlane(view_, x, y));
-      batch.plots.push_back(plotAt(x, y));
     });
     batch.ends.push_back(batch.points.size());
   }
@@ -231,49 +250,41 @@ bool Workers::count(std::int64_t root, std::span<const Block> blocks, Batch& bat
   RootSlot& slot = slotOf(root);
   std::size_t begin = 0;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const std::size_t size = batch.ends[i] - begin;
+    std::uint8_t* place = slot.roomOf(blocks[i].number, size);
     Perimeter p;
-    for (std::size_t k = begin; k < batch.ends[i]; ++k) {
-      batch.plots[k].count = batch.counts[k];
-      p.add(colourOf(batch.counts[k]));
+    for (std::size_t k = 0; k < size; ++k) {
+      p.add(colourOf(batch.counts[begin + k]));
+      place[k] = colourByteOf(batch.counts[begin + k]);
     }
     batch.splits[i] = p.splits(blocks[i].size);
-    const std::size_t size = batch.ends[i] - begin;
-    PixelPlot* place = slot.roomOf(blocks[i].number, size);
-    std::copy_n(batch.plots.begin() + static_cast<std::ptrdiff_t>(begin), size, place);
     slot.publish(root, blocks[i].number, place, size, p);
     begin = batch.ends[i];
   }
   return true;
 }
 
-// Counts one part of a block's pixels straight into its room. The part that completes the
+// Counts one part of a block's pixels straight into its rooms. The part that completes the
 // block judges it, publishes it and notes in batch.splits whether it splits.
 Workers::PartCounted Workers::countPart(const BlockTask& task, Batch& batch) {
   const std::size_t begin = task.pixels * task.part / task.parts;
   const std::size_t end = task.pixels * (task.part + 1) / task.parts;
   batch.points.clear();
-  batch.plots.clear();
   std::size_t index = 0;
   forEachEvaluatedPixel(task.block.x, task.block.y, task.block.size, [&](float x, float y) {
-    if (index >= begin && index < end) {
-      batch.points.push_back(pixelToPlane(view_, x, y));
-      batch.plots.push_back(plotAt(x, y));
-    }
+    if (index >= begin && index < end) batch.points.push_back(pixelToPlane(view_, x, y));
     ++index;
   });
-  batch.counts.resize(batch.points.size());
-  if (!counter_(batch.points.data(), batch.counts.data(), batch.points.size(), rule_, stop_))
-    return PartCounted::stopped;
   RootSlot& slot = slotOf(task.root);
   const int number = task.block.number;
-  PixelPlot* place = slot.roomOf(number, task.pixels);
-  for (std::size_t k = 0; k < batch.plots.size(); ++k) {
-    place[begin + k] = batch.plots[k];
-    place[begin + k].count = batch.counts[k];
-  }
+  std::int16_t* counts = slot.partCountsOf(number);
+  if (!counter_(batch.points.data(), counts + begin, batch.points.size(), rule_, stop_))
+    return PartCounted::stopped;
+  std::uint8_t* place = slot.roomOf(number, task.pixels);
+  for (std::size_t k = begin; k < end; ++k) place[k] = colourByteOf(counts[k]);
   if (slot.partsLeft(number).fetch_sub(1, std::memory_order_acq_rel) != 1) return PartCounted::part;
   Perimeter p;
-  for (std::size_t k = 0; k < task.pixels; ++k) p.add(colourOf(place[k].count));
+  for (std::size_t k = 0; k < task.pixels; ++k) p.add(colourOf(counts[k]));
   batch.splits.assign(1, p.splits(task.block.size));
   slot.publish(task.root, number, place, task.pixels, p);
   return PartCounted::block;

@@ -39,7 +39,6 @@ struct BlockTask {
 struct Batch {
   std::vector<PlanePoint> points;
   std::vector<std::int16_t> counts;
-  std::vector<PixelPlot> plots;
   std::vector<std::size_t> ends;
   std::vector<bool> splits;
   std::vector<Block> level, nextLevel;
@@ -60,7 +59,7 @@ class Workers {
   void end(std::int64_t stoppedAt, RenderCursor cursor);
 
   float colourOf(std::int16_t count) const { return colours_[count]; }
-  int colourByteOf(std::int16_t count) const { return colourBytes_[count]; }
+  std::uint8_t colourByteOf(std::int16_t count) const { return colourBytes_[count]; }
   // Waits until the workers have counted the block's pixels.
   const CountedBlock& awaitBlock(std::int64_t root, int block) const {
     return slotOf(root).await(root, block);
@@ -70,7 +69,7 @@ class Workers {
 
  private:
   Workers() = default;
-  void work();
+  void work(int index);
   bool take(BlockTask& task);
   void run(const BlockTask& task, Batch& batch);
   bool finish(const BlockTask& task, Batch& batch);
@@ -88,7 +87,8 @@ class Workers {
   EscapeRule rule_{};
   const EscapeCounter counter_ = fastestEscapeCounter();
   std::vector<float> colours_;
-  std::vector<int> colourBytes_;  // the low 8 bits of each colour, as the screen takes them
+  // The low 8 bits of each colour, as the screen takes them.
+  std::vector<std::uint8_t> colourBytes_;
   std::vector<std::unique_ptr<RootSlot>> slots_;
 
   std::mutex mutex_;

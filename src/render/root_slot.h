@@ -10,8 +10,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/pixel_position.h"
-#include "platform/screen.h"
 #include "render/block_walk.h"
 
 // Per depth of the tree (sizes 94, 46, 22, 10, 4, 1): the number of blocks under a block, the
@@ -34,21 +32,11 @@ inline int depthOf(int block) {
   return d;
 }
 
-// One evaluated pixel as the replay plots it: its count and its place on the screen, worked out
-// as getPixel and setPixel work it out; (-1, -1) off the screen.
-struct PixelPlot {
-  std::int16_t count, x, y;
-};
-
-inline PixelPlot plotAt(float x, float y) {
-  const long long px = pixelPosition(x), py = pixelPosition(y);
-  if (!onScreen(px, py)) return {0, -1, -1};
-  return {0, static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
-}
-
-// What the workers hand over of a block: its pixels and their judgement.
+// What the workers hand over of a block: the low 8 bits of each evaluated pixel's colour, all
+// the screen takes of it, and the judgement of the plain colours. The replay knows the pixels'
+// places from the block, so one byte a pixel crosses from core to core.
 struct CountedBlock {
-  const PixelPlot* pixels = nullptr;
+  const std::uint8_t* colours = nullptr;
   std::size_t size = 0;
   Perimeter perimeter;
 };
@@ -62,13 +50,14 @@ class RootSlot {
 
   // Where the block's pixels go: the block's room, or for a block too large for it a place of
   // its own.
-  PixelPlot* roomOf(int block, std::size_t size) {
-    const int d = depthOf(block);
-    if (fitsRoom(block, size))
-      return storage_.data() + roomStart[d] + (block - firstBlockOfDepth[d]) * blockRoom[d];
+  std::uint8_t* roomOf(int block, std::size_t size) {
+    if (fitsRoom(block, size)) return storage_.data() + roomOffset(block);
     const std::lock_guard lock(overflowMutex_);
     return overflow_.emplace_back(size).data();
   }
+  // The counts of a block counted in parts, for the part that completes it to judge the
+  // block: those of the two top depths.
+  std::int16_t* partCountsOf(int block) { return partCounts_.data() + roomOffset(block); }
   static bool fitsRoom(int block, std::size_t size) {
     return size <= static_cast<std::size_t>(blockRoom[depthOf(block)]);
   }
@@ -96,9 +85,9 @@ class RootSlot {
   }
 
   // Tells the replay the block's pixels are there.
-  void publish(std::int64_t root, int block, const PixelPlot* pixels, std::size_t size,
+  void publish(std::int64_t root, int block, const std::uint8_t* colours, std::size_t size,
                Perimeter p) {
-    blocks_[block] = {pixels, size, p};
+    blocks_[block] = {colours, size, p};
     readyFor_[block].store(root, std::memory_order_release);
     readyFor_[block].notify_all();
   }
@@ -112,7 +101,13 @@ class RootSlot {
   }
 
  private:
-  std::array<PixelPlot, roomStart[6]> storage_;
+  static int roomOffset(int block) {
+    const int d = depthOf(block);
+    return roomStart[d] + (block - firstBlockOfDepth[d]) * blockRoom[d];
+  }
+
+  std::array<std::uint8_t, roomStart[6]> storage_;
+  std::array<std::int16_t, roomStart[2]> partCounts_;
   std::array<std::atomic<int>, blocksPerRoot> partsLeft_;
   std::atomic<int> tasksLeft_{0};
   std::atomic<std::int64_t> completeFor_{-1};
@@ -120,5 +115,5 @@ class RootSlot {
   // The root whose block a place holds: the replay waits until it names its root.
   std::array<std::atomic<std::int64_t>, blocksPerRoot> readyFor_;
   std::mutex overflowMutex_;
-  std::deque<std::vector<PixelPlot>> overflow_;
+  std::deque<std::vector<std::uint8_t>> overflow_;
 };

@@ -14,6 +14,7 @@
 #include "platform/stop.h"
 #include "render/block_renderer.h"
 #include "render/escape_count.h"
+#include "render/evaluate_point.h"
 #include "render/view_parameters.h"
 #include "support/screen_fixture.h"
 
@@ -307,20 +308,6 @@ TEST(EscapeThreshold, SplitsTheSquaredModuliExactly) {
   }
 }
 
-// The counts of the reference's own loop, with the square root.
-std::int16_t referenceCount(PlanePoint c, double radius, float limit) {
-  double zr = 0, zi = 0;
-  std::int16_t n = 0;
-  for (;;) {
-    const double t = zr * zr - zi * zi + c.cr;
-    zi = zr * 2 * zi + c.ci;
-    const double m = std::sqrt(t * t + zi * zi);
-    ++n;
-    zr = t;
-    if (m > radius || n == limit || n == 32767) return n;
-  }
-}
-
 // Points whose orbits end in exact cycles, escape late, lie on the radius, or overflow.
 std::vector<PlanePoint> testPoints() {
   std::vector<PlanePoint> points = {
@@ -354,7 +341,7 @@ TEST(EscapeCount, BatchesCountAsTheReferenceLoop) {
     v.iterationLimit = r.limit;
     const EscapeRule rule = escapeRuleOf(v);
     std::vector<std::int16_t> expected;
-    for (const PlanePoint& c : points) expected.push_back(referenceCount(c, r.radius, r.limit));
+    for (const PlanePoint& c : points) expected.push_back(escapeCount(c, v));
     for (const EscapeCounter counter : counters) {
       for (const std::size_t size :
            {points.size(), std::size_t{1}, std::size_t{5}, std::size_t{0}}) {

@@ -11,20 +11,6 @@ namespace {
 // (a limit that is not a whole number from 1 to 32767) stops here.
 constexpr std::int16_t counterLimit = 32767;
 
-std::int16_t escapeCount(PlanePoint c) {
-  const auto& v = viewParameters;
-  double zr = 0, zi = 0;
-  std::int16_t n = 0;
-  for (;;) {
-    const double t = zr * zr - zi * zi + c.cr;
-    zi = zr * 2 * zi + c.ci;
-    const double m = std::sqrt(t * t + zi * zi);
-    ++n;
-    zr = t;
-    if (m > v.escapeRadius || n == v.iterationLimit || n == counterLimit) return n;
-  }
-}
-
 // The combined colour; -1 when the mode plots nothing. Only the low 8 bits of the whole
 // numbers matter to the screen, so the bit operations work on those.
 int combinedColour(int old, float colour, DrawCombination combination) {
@@ -46,6 +32,19 @@ int combinedColour(int old, float colour, DrawCombination combination) {
 
 }  // namespace
 
+std::int16_t escapeCount(PlanePoint c, const ViewParameters& v) {
+  double zr = 0, zi = 0;
+  std::int16_t n = 0;
+  for (;;) {
+    const double t = zr * zr - zi * zi + c.cr;
+    zi = zr * 2 * zi + c.ci;
+    const double m = std::sqrt(t * t + zi * zi);
+    ++n;
+    zr = t;
+    if (m > v.escapeRadius || n == v.iterationLimit || n == counterLimit) return n;
+  }
+}
+
 DrawCombination drawCombinationOf(const std::string& mode) {
   if (mode == "PSET") return DrawCombination::pset;
   if (mode == "AND") return DrawCombination::andOld;
@@ -66,7 +65,7 @@ void plotCombined(float x, float y, float colour, DrawCombination combination) {
 }
 
 float evaluatePoint(float x, float y) {
-  const float colour = colourOfCount(escapeCount(pixelToPlane(x, y)));
+  const float colour = colourOfCount(escapeCount(pixelToPlane(x, y), viewParameters));
   plotCombined(x, y, colour, drawCombinationOf(viewParameters.drawMode));
   return colour;
 }

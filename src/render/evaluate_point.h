@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "render/view_parameters.h"
+
 // Plots the pixel's colour combined with the old pixel as drawMode says, and returns the plain
 // colour (0 to 16).
 float evaluatePoint(float x, float y);
+
+// The iteration count of the plane point: the passes until the modulus is beyond the radius or
+// the count meets the limit, with a square root per pass.
+std::int16_t escapeCount(PlanePoint c, const ViewParameters& v);
 
 // How drawMode combines a colour with the old pixel; `none` plots nothing.
 enum class DrawCombination { pset, andOld, xorOld, orOld, none };

@@ -60,9 +60,8 @@ bool aboutBoxShown() {
   return dialogFrameShown() && screen.at(480, 269) == 8;
 }
 
-// A drag from (100, 100) to (200, 220) after the first picture, and the menu it opens.
-const std::string firstPictureAndSelection = R"(
-idle 100000
+// A drag from (100, 100) to (200, 220), and the menu it opens.
+const std::string selection = R"(
 move 100 100
 press left
 move 150 140
@@ -70,6 +69,9 @@ move 200 220
 release
 idle 10
 )";
+const std::string firstPictureAndSelection = "idle 100000\n" + selection;
+// A click beside the menu's items, which closes it at the release.
+const std::string missTheMenu = "move 10 10\npress left\nrelease\n";
 
 // Stops the colour cycling with a click that selects nothing, then ends the program.
 const std::string stopCyclingAndQuit = R"(
@@ -98,20 +100,7 @@ class Interaction : public ::testing::Test {
 TEST_F(Interaction, MissedMenuThenTheNextPassResumesTheInterruptedPicture) {
   Seen seen;
   bool outlineDuringDrag = false;
-  ObservedRun run(R"(
-idle 30
-key x
-idle 20
-move 100 100
-press left
-move 150 140
-move 200 220
-release
-idle 10
-move 10 10
-press left
-release
-)" + stopCyclingAndQuit,
+  ObservedRun run("idle 30\nkey x\nidle 20\n" + selection + missTheMenu + stopCyclingAndQuit,
                   [&](int) {
                     watch(seen);
                     // The outline's top-left corner is inverted while it is shown.
@@ -181,8 +170,8 @@ TEST_F(Interaction, ARightClickReopensTheMenuForTheLastSelectionAndEndsAfterIt) 
     int menusOpened = 0;
     bool wasShown = false;
     // The first menu is missed; the next pass's right click opens it again.
-    ObservedRun run(firstPictureAndSelection + "move 10 10\npress left\nrelease\nidle 100000\n" +
-                        c.afterRightPress + "idle 100000\n",
+    ObservedRun run(firstPictureAndSelection + missTheMenu + "idle 100000\n" + c.afterRightPress +
+                        "idle 100000\n",
                     [&](int) {
                       watch(seen);
                       if (menuShown() && !wasShown) ++menusOpened;
@@ -221,9 +210,7 @@ TEST_F(Interaction, TheWarningComesAtEveryPassAndItsAnswerPersists) {
   LargeLimit watcher;
   RenderCursor cursorAtFirstWarning;
   bool renderedWhileAnswerWasT = false;
-  const std::string missMenu =
-      "move 100 100\npress left\nmove 200 220\nrelease\nidle 10\n"
-      "move 10 10\npress left\nrelease\n";
+  const std::string missMenu = selection + missTheMenu;
   // The first picture is interrupted at once. The second pass is answered with t and the
   // third closed with a click: neither renders. The fourth, answered with n, renders the rest.
   ObservedRun run(

@@ -21,11 +21,7 @@ void plot(long long x, long long y, int colour) {
   checkBreak();
   if (combination == DrawCombination::none || !onScreen(x, y)) return;
   const int old = screen.at(static_cast<int>(x), static_cast<int>(y));
-  int combined = colour;
-  if (combination == DrawCombination::andOld) combined = old & colour;
-  if (combination == DrawCombination::xorOld) combined = old ^ colour;
-  if (combination == DrawCombination::orOld) combined = old | colour;
-  plotPixel(x, y, std::min(combined, 15));
+  plotPixel(x, y, std::min(combinedColour(combination, old, colour), 15));
 }
 
 // The reference's walk, its pixels and their judgement from the workers.

@@ -11,23 +11,12 @@ namespace {
 // (a limit that is not a whole number from 1 to 32767) stops here.
 constexpr std::int16_t counterLimit = 32767;
 
-// The combined colour; -1 when the mode plots nothing. Only the low 8 bits of the whole
-// numbers matter to the screen, so the bit operations work on those.
-int combinedColour(int old, float colour, DrawCombination combination) {
-  const int c = lowByte(colour), o = old & 255;
-  switch (combination) {
-    case DrawCombination::pset:
-      return c;
-    case DrawCombination::andOld:
-      return o & c;
-    case DrawCombination::xorOld:
-      return o ^ c;
-    case DrawCombination::orOld:
-      return o | c;
-    case DrawCombination::none:
-      break;
-  }
-  return -1;
+// Only the low 8 bits of the whole numbers matter to the screen, so the combination works on
+// those.
+void plotCombined(float x, float y, float colour, DrawCombination combination) {
+  const int old = getPixel(x, y);
+  const int combined = combinedColour(combination, old & 255, lowByte(colour));
+  if (combined >= 0) setPixel(x, y, combined);
 }
 
 }  // namespace
@@ -56,12 +45,6 @@ DrawCombination drawCombinationOf(const std::string& mode) {
 float colourOfCount(std::int16_t n) {
   // n * colourFactor is exact in double; only its rounding to a whole number remains.
   return static_cast<float>(std::nearbyint(n * static_cast<double>(viewParameters.colourFactor)));
-}
-
-void plotCombined(float x, float y, float colour, DrawCombination combination) {
-  const int old = getPixel(x, y);
-  const int combined = combinedColour(old, colour, combination);
-  if (combined >= 0) setPixel(x, y, combined);
 }
 
 float evaluatePoint(float x, float y) {

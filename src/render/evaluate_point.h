@@ -20,5 +20,19 @@ DrawCombination drawCombinationOf(const std::string& drawMode);
 
 // The plain colour of an iteration count: n * colourFactor, rounded to a whole number.
 float colourOfCount(std::int16_t n);
-// Reads the old pixel and plots the colour combined with it.
-void plotCombined(float x, float y, float colour, DrawCombination combination);
+// The low 8 bits of the old pixel and of the colour combined; -1 when nothing is plotted.
+constexpr int combinedColour(DrawCombination combination, int old, int colour) {
+  switch (combination) {
+    case DrawCombination::pset:
+      return colour;
+    case DrawCombination::andOld:
+      return old & colour;
+    case DrawCombination::xorOld:
+      return old ^ colour;
+    case DrawCombination::orOld:
+      return old | colour;
+    case DrawCombination::none:
+      break;
+  }
+  return -1;
+}

@@ -250,6 +250,61 @@ TEST(NumberText, ThirtyTwoBitTextsReadBackAsTheValueShown) {
   }
 }
 
+struct Fitted {
+  double value;
+  const char* text;
+};
+
+TEST(FormatNumberWithin, TheNearestTextOfTenCharacters) {
+  const Fitted cases[] = {
+      // formatNumber's own text wherever it fits.
+      {2, " 2"},
+      {-2.0000000000000004, "-2"},
+      {1e16, " 1D+16"},
+      {1.5e-20, " 1.5D-20"},
+      {-0.0, " 0"},
+      // Fixed form, rounded rather than cut.
+      {-1.5833333333333333, "-1.5833333"},
+      {-0.33333333333333326, "-.33333333"},
+      {-0.782608695652174, "-.7826087"},
+      {0.30434782608695654, " .30434783"},
+      {123456789.123, " 123456789"},
+      {9.9999999999, " 10"},
+      // Near zero the fixed form still holds more digits than the exponent form.
+      {-0.04347826086956519, "-.04347826"},
+      {0.000012345678, " .00001235"},  // four digits either way: the fixed form
+      // Exponent form where it holds more.
+      {0.0000012345678, " 1.235D-06"},
+      {12345678901.5, " 1.235D+10"},
+      {-1.2345678901234e-20, "-1.235D-20"},
+      {1.2345678901234e-100, " 1.23D-100"},
+      {std::numeric_limits<double>::max(), " 1.8D+308"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatNumberWithin(c.value, 10), c.text) << c.value;
+  EXPECT_EQ(formatNumberWithin(12345678.0f, 10), " 12345680");
+  EXPECT_EQ(formatNumberWithin(9999999999.0f, 10), " 1E+10");
+  EXPECT_EQ(formatNumberWithin(0.0299999993f, 10), " .03");
+}
+
+TEST(FormatNumberWithin, FitsAndStaysNearTheValue) {
+  std::mt19937_64 random(20261223);
+  for (int i = 0; i < 100000; ++i) {
+    const double v = randomDouble(random, i % 2 == 0);
+    // Next to the largest double the rounded text lies beyond it.
+    if (!std::isfinite(v) || v == 0 || std::fabs(v) > 1e308) continue;
+    const std::string text = formatNumberWithin(v, 10);
+    ASSERT_LE(text.size(), 10u) << text;
+    const std::string full = formatNumber(v);
+    if (full.size() <= 10) {
+      ASSERT_EQ(text, full);
+      continue;
+    }
+    // At least three digits survive even with a three-digit exponent.
+    const double back = parseNumber(text);
+    ASSERT_LE(std::fabs(back / v - 1), 5e-3) << std::hexfloat << v << " " << text;
+  }
+}
+
 TEST(NumberText, ValuesWithoutATextStopWithOverflow) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::function<void()> cases[] = {

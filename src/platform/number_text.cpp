@@ -82,19 +82,57 @@ std::string exponentForm(const std::string& digits, int p, char letter) {
   return text + magnitude;
 }
 
+Decimal roundedDigits(double value, int significant) {
+  Decimal d = exactDigits(std::fabs(value));
+  roundToDigits(d, static_cast<std::size_t>(significant));
+  dropTrailingZeros(d);
+  return d;
+}
+
+std::string sign(double value) {
+  return value < 0 ? "-" : " ";
+}
+
 std::string formatDigits(double value, int significant, char letter) {
   checkBreak();
   if (!std::isfinite(value)) stopWithFailure("Overflow");
   if (value == 0) return " 0";
-  Decimal d = exactDigits(std::fabs(value));
-  roundToDigits(d, static_cast<std::size_t>(significant));
-  dropTrailingZeros(d);
+  const Decimal d = roundedDigits(value, significant);
   const int n = static_cast<int>(d.digits.size());
   const int p = static_cast<int>(d.exponent);
   const int e = p - n;
-  const std::string sign = value < 0 ? "-" : " ";
-  if (std::abs(e) <= significant && p <= significant) return sign + fixedForm(d.digits, p);
-  return sign + exponentForm(d.digits, p, letter);
+  if (std::abs(e) <= significant && p <= significant) return sign(value) + fixedForm(d.digits, p);
+  return sign(value) + exponentForm(d.digits, p, letter);
+}
+
+// A text and the significant digits it holds.
+struct Shown {
+  std::string text;
+  int digits = 0;
+};
+
+// With fewer digits a form gets no longer, so the first count that fits is the nearest text
+// of that form: rounding to more digits never moves further from the value.
+template <typename Form>
+Shown nearestWithin(double value, int significant, std::size_t width, Form form) {
+  for (int count = significant; count >= 1; --count) {
+    const Decimal d = roundedDigits(value, count);
+    std::string text = sign(value) + form(d.digits, static_cast<int>(d.exponent));
+    if (text.size() <= width) return {std::move(text), count};
+  }
+  return {};
+}
+
+// Of the two forms the one with more significant digits is the nearer; with as many, the two
+// show the same value and the fixed form reads more easily.
+std::string formatDigitsWithin(double value, int significant, char letter, std::size_t width) {
+  std::string text = formatDigits(value, significant, letter);
+  if (text.size() <= width) return text;
+  const Shown fixed = nearestWithin(value, significant, width, fixedForm);
+  const Shown exponent = nearestWithin(
+      value, significant, width,
+      [letter](const std::string& digits, int p) { return exponentForm(digits, p, letter); });
+  return fixed.digits >= exponent.digits ? fixed.text : exponent.text;
 }
 
 bool isBlank(char c) {
@@ -190,6 +228,13 @@ std::string formatNumber(float value) {
 }
 std::string formatNumber(double value) {
   return formatDigits(value, 16, 'D');
+}
+
+std::string formatNumberWithin(float value, std::size_t width) {
+  return formatDigitsWithin(value, 7, 'E', width);
+}
+std::string formatNumberWithin(double value, std::size_t width) {
+  return formatDigitsWithin(value, 16, 'D', width);
 }
 
 double parseNumber(std::string_view text) {

@@ -1,6 +1,7 @@
 // The text form of numbers that the dialogs show and read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,9 @@ std::string formatNumber(double value);
 // The number that the text begins with; blanks are skipped anywhere, and a text without
 // digits reads as 0.
 double parseNumber(std::string_view text);
+
+// The text of at most width characters, in the same form, that is nearest to the value:
+// formatNumber's own text when it fits, else the fixed or the exponent form rounded to as many
+// digits as fit, whichever holds more.
+std::string formatNumberWithin(float value, std::size_t width);
+std::string formatNumberWithin(double value, std::size_t width);

@@ -3,62 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "control/program.h"
-#include "platform/backend.h"
 #include "platform/screen.h"
-#include "platform/scripted/script.h"
-#include "platform/scripted/scripted_backend.h"
 #include "render/block_renderer.h"
 #include "render/view_parameters.h"
+#include "support/observed_run.h"
 #include "support/screen_fixture.h"
 
 namespace {
-
-// A scripted run whose screen the test looks at before every poll.
-class ObservedRun : public ScriptedBackend {
- public:
-  ObservedRun(const std::string& script, std::function<void(int poll)> observe)
-      : ScriptedBackend(
-            steps(script), [] { return std::string(); }, states_, reports_),
-        observe_(std::move(observe)) {}
-
-  MouseReading pollMouse() override {
-    observe_(++polls_);
-    return ScriptedBackend::pollMouse();
-  }
-
-  int run() { return runSystem(*this, programEntry); }
-  std::string reports() const { return reports_.str(); }
-
- private:
-  static std::vector<Step> steps(const std::string& script) {
-    std::istringstream in(script);
-    return parseScript(in);
-  }
-
-  std::ostringstream states_, reports_;
-  std::function<void(int)> observe_;
-  int polls_ = 0;
-};
-
-// What the polls saw of the pop-ups.
-bool menuShown() {
-  // Widget 18's raised frame and its grey interior.
-  return screen.at(224, 144) == 15 && screen.at(225, 145) == 7 && screen.at(230, 150) == 7 &&
-         screen.at(368, 168) == 8;
-}
-bool dialogFrameShown() {
-  return screen.at(144, 132) == 15 && screen.at(145, 133) == 7 && screen.at(146, 134) == 0;
-}
-bool warningShown() {
-  return dialogFrameShown() && screen.at(480, 389) == 8;
-}
-bool aboutBoxShown() {
-  return dialogFrameShown() && screen.at(480, 269) == 8;
-}
 
 // A drag from (100, 100) to (200, 220), and the menu it opens.
 const std::string selection = R"(

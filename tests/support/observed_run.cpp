@@ -1,0 +1,51 @@
+#include "support/observed_run.h"
+
+#include <utility>
+
+#include "control/program.h"
+#include "platform/backend.h"
+#include "platform/screen.h"
+#include "platform/scripted/script.h"
+
+namespace {
+
+std::vector<Step> steps(const std::string& script) {
+  std::istringstream in(script);
+  return parseScript(in);
+}
+
+}  // namespace
+
+ObservedRun::ObservedRun(const std::string& script, std::function<void(int poll)> observe)
+    : ScriptedBackend(
+          steps(script), [] { return std::string(); }, states_, reports_),
+      observe_(std::move(observe)) {}
+
+MouseReading ObservedRun::pollMouse() {
+  observe_(++polls_);
+  return ScriptedBackend::pollMouse();
+}
+
+int ObservedRun::run() {
+  return runSystem(*this, programEntry);
+}
+
+bool menuShown() {
+  // Widget 18's raised frame and its grey interior.
+  return screen.at(224, 144) == 15 && screen.at(225, 145) == 7 && screen.at(230, 150) == 7 &&
+         screen.at(368, 168) == 8;
+}
+bool dialogFrameShown() {
+  return screen.at(144, 132) == 15 && screen.at(145, 133) == 7 && screen.at(146, 134) == 0;
+}
+bool warningShown() {
+  return dialogFrameShown() && screen.at(480, 389) == 8 && screen.at(306, 150) != 15;
+}
+bool aboutBoxShown() {
+  return dialogFrameShown() && screen.at(480, 269) == 8;
+}
+bool propertiesDialogShown() {
+  // Field 1's white value box inside the frame.
+  return dialogFrameShown() && screen.at(480, 389) == 8 && screen.at(306, 150) == 15 &&
+         screen.at(462, 162) == 15;
+}

@@ -1,0 +1,31 @@
+// The whole program driven by a replay script, with a look at the screen before every poll.
+#pragma once
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/scripted/scripted_backend.h"
+
+class ObservedRun : public ScriptedBackend {
+ public:
+  ObservedRun(const std::string& script, std::function<void(int poll)> observe);
+
+  MouseReading pollMouse() override;
+  // Runs the program from a fresh start; returns its exit status.
+  int run();
+  std::string reports() const { return reports_.str(); }
+
+ private:
+  std::ostringstream states_, reports_;
+  std::function<void(int)> observe_;
+  int polls_ = 0;
+};
+
+// What the polls saw of the pop-ups.
+bool menuShown();
+bool dialogFrameShown();
+bool warningShown();
+bool aboutBoxShown();
+bool propertiesDialogShown();

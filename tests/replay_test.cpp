@@ -437,6 +437,35 @@ TEST_F(ReplayTool, ScriptFromStandardInputWritesStateLines) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 }
 
+TEST_F(ReplayTool, StateShowsTheExactParametersOfAZoom) {
+  const std::string zoom = R"(idle 100000
+press left
+release
+move 100 50
+press left
+move 400 300
+release
+move 300 188
+press left
+release
+move 200 372
+press left
+release
+idle 1
+state
+)";
+  const Run r = run("-", zoom);
+  EXPECT_EQ(r.status, stepsRanOutStatus) << r.err;
+  const std::string window =
+      R"("planeXMax":-0.33333333333333326,"planeXMin":-1.5833333333333333,)"
+      R"("planeYMax":0.30434782608695654,"planeYMin":-0.782608695652174,)";
+  EXPECT_NE(r.out.find(window), std::string::npos) << r.out;
+  const std::string fields =
+      R"("fields":[" 2        "," 50       ","-1.5833333","-.33333333","-.7826087 ",)"
+      R"(" .30434783"," 0        "," 600      "," 0        "," 460      "]})";
+  EXPECT_NE(r.out.find(fields), std::string::npos) << r.out;
+}
+
 TEST_F(ReplayTool, BreakKeyReportsOnStandardErrorAndStillWritesOut) {
   const Run r = run("- --out " + file("out.png").string(), "break\nkey Enter\n");
   EXPECT_EQ(r.status, breakExitStatus);

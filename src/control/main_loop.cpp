@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "control/program.h"
+#include "control/zoom.h"
 #include "dialogs/about_box.h"
 #include "dialogs/iteration_warning.h"
 #include "dialogs/main_menu.h"
@@ -18,6 +19,7 @@ namespace {
 
 // Menu choices.
 constexpr std::int16_t aboutChoice = 18;
+constexpr std::int16_t zoomChoice = 19;
 constexpr std::int16_t quitChoice = 20;
 
 // The warning's answers.
@@ -101,6 +103,8 @@ void selectRectangle() {
 
 void carryOut(std::int16_t choice) {
   if (choice == quitChoice) endProgram(0);
+  if (choice == zoomChoice)
+    zoomAndEdit(loop.startX, loop.startY, loop.endX, loop.endY, loop.cursor);
   if (choice == aboutChoice) showAboutBox();
 }
 

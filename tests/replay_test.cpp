@@ -456,9 +456,8 @@ state
 )";
   const Run r = run("-", zoom);
   EXPECT_EQ(r.status, stepsRanOutStatus) << r.err;
-  const std::string window =
-      R"("planeXMax":-0.33333333333333326,"planeXMin":-1.5833333333333333,)"
-      R"("planeYMax":0.30434782608695654,"planeYMin":-0.782608695652174,)";
+  const std::string window = R"("planeXMax":-0.33333333333333326,"planeXMin":-1.5833333333333333,)"
+                             R"("planeYMax":0.30434782608695654,"planeYMin":-0.782608695652174,)";
   EXPECT_NE(r.out.find(window), std::string::npos) << r.out;
   const std::string fields =
       R"("fields":[" 2        "," 50       ","-1.5833333","-.33333333","-.7826087 ",)"

@@ -8,8 +8,7 @@
 // returned without trailing blanks), redraws the field of that label row and puts cursorX on
 // the column of the text cursor bar, drawn in white. Any other key changes and draws nothing.
 // The pointer is hidden on return from an accepted key.
-void editField(std::string& text, const std::string& key, float row, float& cursorX,
-               float cursorY);
+void editField(std::string& text, const std::string& key, float row, float& cursorX, float cursorY);
 // Shows the text (no trailing blanks) black on the field's white box. The pointer must be
 // hidden; the text colour is 15 afterwards.
 void drawFieldText(const std::string& text, float row);

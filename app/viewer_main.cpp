@@ -24,6 +24,7 @@ int main(int argc, char**) {
   std::thread system([&] {
     status = runSystem(backend, programEntry);
     systemEnded.store(true);
+    window->wake();
   });
   if (window->run(backend, systemEnded) == Window::End::closed) {
     // Closing the window ends the program at once, as if it had ended by itself.

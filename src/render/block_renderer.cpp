@@ -2,6 +2,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/render_running.h"
 #include "render/ahead_renderer.h"
 #include "render/block_walk.h"
 #include "render/evaluate_point.h"
@@ -56,6 +57,7 @@ void renderBlock(float x, float y, float s) {
 void renderView(RenderCursor& cursor, float colourCount) {
   auto& v = viewParameters;
   if (cursor.x >= v.screenX2 || cursor.y >= v.screenY2 || unusable()) return;
+  const RenderRunning running;
   v.abortFlag = 0;
   mouseHide();
   v.colourFactor = colourCount / v.iterationLimit;

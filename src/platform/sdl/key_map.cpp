@@ -56,6 +56,10 @@ bool isBreakKey(const SDL_Keysym& key) {
   return breakKey && (key.mod & KMOD_CTRL) != 0;
 }
 
+bool isFullscreenKey(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_F11;
+}
+
 std::string keyTextOfKey(const SDL_Keysym& key) {
   if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F10) {
     return keyText::function(key.scancode - SDL_SCANCODE_F1 + 1);

@@ -9,6 +9,9 @@
 // Ctrl+Break (on most keyboards Ctrl+Pause).
 bool isBreakKey(const SDL_Keysym& key);
 
+// F11, which switches the window to the whole display and back; the program never sees it.
+bool isFullscreenKey(const SDL_Keysym& key);
+
 // The key text of a key pressed without a printable character: a control character such as
 // Esc, or NUL and the scan code; "" for keys the program is not given, and for the keys that
 // arrive as typed text instead.

@@ -1,11 +1,9 @@
 #include "platform/sdl/pointer_sprite.h"
 
-#include "platform/screen.h"
-
 namespace {
 
-// The classic arrow: '#' black outline, 'o' white body; the tip is the top-left pixel.
-constexpr const char* arrow[] = {
+// '#' black outline, 'o' white body; the tip is the top-left dot.
+constexpr const char* arrow[pointerHeight] = {
     "#.........",  //
     "##........",  //
     "#o#.......",  //
@@ -23,19 +21,16 @@ constexpr const char* arrow[] = {
     ".....#oo#.",  //
     "......##..",  //
 };
-constexpr int arrowWidth = 10;
-constexpr std::uint32_t black = 0xff000000;
-constexpr std::uint32_t white = 0xffffffff;
 
 }  // namespace
 
-void drawPointer(std::uint32_t* image, int pitch, int x, int y) {
-  for (int row = 0; row < static_cast<int>(std::size(arrow)); ++row) {
-    for (int column = 0; column < arrowWidth; ++column) {
-      const char dot = arrow[row][column];
-      const int px = x + column, py = y + row;
-      if (dot == '.' || px >= screenWidth || py >= screenHeight) continue;
-      image[py * pitch + px] = dot == '#' ? black : white;
-    }
+PointerDot pointerDot(int column, int row) {
+  switch (arrow[row][column]) {
+    case '#':
+      return PointerDot::outline;
+    case 'o':
+      return PointerDot::body;
+    default:
+      return PointerDot::none;
   }
 }

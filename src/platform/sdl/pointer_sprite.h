@@ -1,8 +1,10 @@
-// The mouse pointer as the window draws it over the screen.
+// The mouse pointer as the window draws it over the screen: the classic arrow, its tip at the
+// pointer's pixel.
 #pragma once
 
-#include <cstdint>
+constexpr int pointerWidth = 10, pointerHeight = 16;
 
-// Draws the arrow with its tip at (x, y) into a 640 x 480 image of 0xAARRGGBB pixels with
-// pitch pixels to a row; the parts off the image are left out.
-void drawPointer(std::uint32_t* image, int pitch, int x, int y);
+enum class PointerDot { none, outline, body };
+
+// The dot of the arrow at (column, row) from its tip, both within the arrow's size.
+PointerDot pointerDot(int column, int row);

@@ -1,12 +1,12 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <thread>
 
 #include "platform/mouse.h"
+#include "platform/render_running.h"
 #include "platform/stop.h"
 
 namespace {
@@ -17,32 +17,80 @@ bool sameReading(const MouseReading& a, const MouseReading& b) {
 
 }  // namespace
 
+SdlBackend::SdlBackend(IdleWaits idleWaits) : idleWaits_(idleWaits) {}
+
 MouseReading SdlBackend::pollMouse() {
-  // A palette change waits for the next frame, which paces the colour cycling to the display.
-  if (screen.palette != sharedPalette_) waitForFrameRequest();
-  const unsigned requests = requests_.load(std::memory_order_acquire);
+  if (screen.palette != lastPosted_.palette) {
+    // A palette change waits until the window has shown the previous frame, which paces the
+    // colour cycling to the display.
+    waitForFrameShown();
+    postFrame();
+  } else if (RenderRunning::now() || (requests_.load(std::memory_order_acquire) & input) != 0) {
+    busy_ = true;
+    if (lookDue(framePeriod)) postFrame();
+  } else {
+    postBeforeSleeping();
+    waitForInput();
+  }
+  const unsigned requests = requests_.load(std::memory_order_acquire) & input;
   if (requests == 0) return polled_;
+  busy_ = true;
   if (requests & closed) requestQuit();
-  if (requests & frameWanted) shareFrame();
+  if (requests & (keyTyped | breakPressed)) clear(keyTyped | breakPressed);
   if (requests & mouseChanged) takeMouseState();
   return polled_;
 }
 
-void SdlBackend::waitForFrameRequest() {
-  for (unsigned requests = requests_.load(); (requests & (frameWanted | closed)) == 0;
-       requests = requests_.load()) {
-    requests_.wait(requests);
-  }
+// The window gets what the program has drawn since its last poll. A program that waits in a
+// loop of polls draws only what input or the clock tells it to, so without either since its
+// last sleep its screen is looked at only now and then, for safety's sake.
+void SdlBackend::postBeforeSleeping() {
+  if (busy_ || lookDue(clockRead_ ? framePeriod : patientPeriod)) postFrame();
+  busy_ = clockRead_ = false;
 }
 
-void SdlBackend::shareFrame() {
-  const std::lock_guard lock(mutex_);
-  std::copy(screen.pixels.begin(), screen.pixels.end(), shared_.pixels.begin());
-  shared_.palette = screen.palette;
-  sharedPalette_ = screen.palette;
-  shared_.pointerVisible = pointerVisible();
-  frameShared_ = true;
-  requests_.fetch_and(~unsigned{frameWanted});
+void SdlBackend::waitForInput() {
+  const auto now = std::chrono::steady_clock::now();
+  const bool watchingClock = now - lastClockRead_ < std::chrono::seconds(1);
+  const auto longest = watchingClock ? idleWaits_.watchingClock : idleWaits_.otherwise;
+  std::unique_lock lock(wakeMutex_);
+  wake_.wait_for(lock, longest, [this] { return (requests_.load() & input) != 0; });
+}
+
+void SdlBackend::waitForFrameShown() {
+  std::unique_lock lock(wakeMutex_);
+  wake_.wait(lock, [this] { return (requests_.load() & (frameWanted | closed)) != 0; });
+}
+
+// The render polls thousands of times a picture; it is enough to look at the screen once a
+// frame.
+bool SdlBackend::lookDue(std::chrono::milliseconds period) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastLook_ < period) return false;
+  lastLook_ = now;
+  return true;
+}
+
+bool SdlBackend::screenChanged() const {
+  return pointerVisible() != lastPosted_.pointerVisible || screen.palette != lastPosted_.palette ||
+         !std::equal(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
+}
+
+// An unchanged screen is not posted again, so an idle window has nothing to show.
+void SdlBackend::postFrame() {
+  if (!screenChanged()) return;
+  std::copy(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
+  lastPosted_.palette = screen.palette;
+  lastPosted_.pointerVisible = pointerVisible();
+  clear(frameWanted);
+  {
+    const std::lock_guard lock(mutex_);
+    posted_.pixels = lastPosted_.pixels;
+    posted_.palette = lastPosted_.palette;
+    posted_.pointerVisible = lastPosted_.pointerVisible;
+    framePending_ = true;
+  }
+  if (framePosted_) framePosted_();
 }
 
 void SdlBackend::takeMouseState() {
@@ -53,14 +101,14 @@ void SdlBackend::takeMouseState() {
     polled_ = buttonChanges_.front();
     buttonChanges_.pop_front();
   }
-  if (buttonChanges_.empty() && sameReading(polled_, mouse_)) {
-    requests_.fetch_and(~unsigned{mouseChanged});
-  }
+  if (buttonChanges_.empty() && sameReading(polled_, mouse_)) clear(mouseChanged);
 }
 
 std::string SdlBackend::takeKey() {
   const std::lock_guard lock(mutex_);
-  return keys_.take();
+  std::string key = keys_.take();
+  if (!key.empty()) busy_ = true;
+  return key;
 }
 
 void SdlBackend::flushKeys() {
@@ -70,6 +118,8 @@ void SdlBackend::flushKeys() {
 
 float SdlBackend::clockSeconds() {
   using namespace std::chrono;
+  clockRead_ = true;
+  lastClockRead_ = steady_clock::now();
   const auto now = system_clock::now();
   const auto second = floor<seconds>(now);
   const std::time_t time = system_clock::to_time_t(second);
@@ -89,20 +139,22 @@ void SdlBackend::reportStop(std::string_view report) {
   std::fflush(stderr);
 }
 
-void SdlBackend::markMouseChanged() {
-  request(mouseChanged);
-}
-
 void SdlBackend::request(Request what) {
   requests_.fetch_or(what, std::memory_order_release);
-  requests_.notify_all();
+  // Passing through the mutex orders the request before a sleeping poll's last look at it.
+  { const std::lock_guard lock(wakeMutex_); }
+  wake_.notify_all();
+}
+
+void SdlBackend::clear(unsigned what) {
+  requests_.fetch_and(~what);
 }
 
 void SdlBackend::moveMouse(int x, int y) {
   const std::lock_guard lock(mutex_);
   mouse_.x = x;
   mouse_.y = y;
-  markMouseChanged();
+  request(mouseChanged);
 }
 
 void SdlBackend::changeButton(int button, bool down, int x, int y) {
@@ -111,23 +163,34 @@ void SdlBackend::changeButton(int button, bool down, int x, int y) {
   mouse_.x = x;
   mouse_.y = y;
   buttonChanges_.push_back(mouse_);
-  markMouseChanged();
+  request(mouseChanged);
 }
 
 void SdlBackend::typeKey(std::string_view key) {
   const std::lock_guard lock(mutex_);
   keys_.push(key);
+  request(keyTyped);
 }
 
-void SdlBackend::requestFrame() {
-  request(frameWanted);
+void SdlBackend::pressBreak() {
+  requestBreak();
+  request(breakPressed);
 }
 
-void SdlBackend::takeFrame(Frame& frame) {
+void SdlBackend::onFramePosted(std::function<void()> listener) {
+  framePosted_ = std::move(listener);
+}
+
+bool SdlBackend::takeFrame(Frame& frame) {
   const std::lock_guard lock(mutex_);
-  if (!frameShared_) return;
-  std::swap(frame, shared_);
-  frameShared_ = false;
+  if (!framePending_) return false;
+  std::swap(frame, posted_);
+  framePending_ = false;
+  return true;
+}
+
+void SdlBackend::frameShown() {
+  request(frameWanted);
 }
 
 void SdlBackend::windowClosed() {

@@ -1,16 +1,19 @@
 // The backend of the desktop window.
 //
 // The system runs on a thread of its own; the window's thread shows the screen and takes in
-// the mouse and the keyboard. They meet only in this backend: at each mouse poll the system
-// hands over a copy of the screen when the window has asked for one and takes the next mouse
-// state; the keys wait in the keyboard buffer. Everything shared is guarded by one mutex, and
-// one atomic word tells a poll whether there is anything to do at all, so that the render's
-// frequent polls stay cheap.
+// the mouse and the keyboard. They meet only in this backend. At its mouse polls the system
+// posts a copy of the screen whenever the screen has changed, and takes the next mouse state;
+// the keys wait in the keyboard buffer. A poll outside a render that finds no input sleeps
+// until the window has some, or a moment has passed, instead of spinning; a poll inside a
+// render never sleeps, and one atomic word keeps the render's frequent polls cheap.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,8 +30,23 @@ struct Frame {
   bool pointerVisible = false;
 };
 
+// The longest sleeps of a poll that finds no input: short while the program watches the clock
+// (it has read it within the last second), so that a blinking cursor stays on time; longer
+// while it only waits for input, which ends a sleep at once anyway.
+struct IdleWaits {
+  std::chrono::milliseconds watchingClock{10};
+  std::chrono::milliseconds otherwise{100};
+};
+
 class SdlBackend : public Backend {
  public:
+  // While the program is busy, or watches the clock, its screen is looked at for changes at
+  // most this often; while it only waits for input, at least this often.
+  static constexpr std::chrono::milliseconds framePeriod{16};
+  static constexpr std::chrono::milliseconds patientPeriod{250};
+
+  explicit SdlBackend(IdleWaits idleWaits = {});
+
   // The system's side.
   MouseReading pollMouse() override;
   std::string takeKey() override;
@@ -41,34 +59,63 @@ class SdlBackend : public Backend {
   void moveMouse(int x, int y);
   void changeButton(int button, bool down, int x, int y);
   void typeKey(std::string_view key);
-  // Asks the system for a copy of the screen at its next mouse poll.
-  void requestFrame();
-  // Swaps the copy made since the last call, if the system has made one, into frame.
-  void takeFrame(Frame& frame);
+  // Ctrl+Break: the program stops at its next step.
+  void pressBreak();
+  // Called on the system's thread each time a new copy of the screen waits to be taken; set
+  // before the system runs.
+  void onFramePosted(std::function<void()> listener);
+  // Swaps the copy posted since the last call into frame; false, with frame untouched, when
+  // there is none.
+  bool takeFrame(Frame& frame);
+  // The window has shown a frame: a palette change, the colour cycling's next pass, may go on.
+  void frameShown();
   // The window is gone: the system ends at its next mouse poll, whenever that comes.
   void windowClosed();
 
  private:
-  enum Request : unsigned { frameWanted = 1, mouseChanged = 2, closed = 4 };
+  enum Request : unsigned {
+    frameWanted = 1,
+    mouseChanged = 2,
+    keyTyped = 4,
+    breakPressed = 8,
+    closed = 16,
+  };
+  static constexpr unsigned input = mouseChanged | keyTyped | breakPressed | closed;
 
   void request(Request what);
-  void waitForFrameRequest();
-  void shareFrame();
+  void clear(unsigned what);
+  void postBeforeSleeping();
+  void waitForInput();
+  void waitForFrameShown();
+  bool lookDue(std::chrono::milliseconds period);
+  bool screenChanged() const;
+  void postFrame();
   void takeMouseState();
-  void markMouseChanged();
 
+  const IdleWaits idleWaits_;
   std::atomic<unsigned> requests_{frameWanted};
+  // Wakes a poll that sleeps; the requests are set before it is notified.
+  std::mutex wakeMutex_;
+  std::condition_variable wake_;
+  std::function<void()> framePosted_;
+
   std::mutex mutex_;
   // Guarded by mutex_.
-  Frame shared_;
-  bool frameShared_ = false;
+  Frame posted_;
+  bool framePending_ = false;
   MouseReading mouse_;
   // Every button change is kept, so that a click between two polls is still seen as a press
   // and then a release.
   std::deque<MouseReading> buttonChanges_;
   KeyboardBuffer keys_;
-  // The system thread's own: the reading its polls return, and the palette of the last frame
-  // it handed over.
+
+  // The system thread's own: the reading its polls return, the screen as it was last posted
+  // and when it was last looked at; whether the program has rendered or had input since it
+  // last slept, whether it has read the clock since then, and when it last did.
   MouseReading polled_;
-  Palette sharedPalette_ = defaultPalette;
+  Frame lastPosted_;
+  std::chrono::steady_clock::time_point lastLook_;
+  bool busy_ = true;
+  bool clockRead_ = false;
+  std::chrono::steady_clock::time_point lastClockRead_;
 };

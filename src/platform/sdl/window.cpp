@@ -1,32 +1,21 @@
 #include "platform/sdl/window.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
-#include "platform/sdl/frame_image.h"
 #include "platform/sdl/key_map.h"
-#include "platform/stop.h"
 
 namespace {
 
 constexpr const char* title = "Mandelbroto funkcijos atvaizdavimas";
 constexpr int fallbackRefreshRate = 60;
 
-// The largest whole multiple of the screen that fits the desktop, at least the screen itself.
+// The largest whole multiple of the screen that fits the desktop with its decorations.
 int windowScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
-}
-
-// The mouse position of an event, in screen pixels; the renderer's logical size has already
-// scaled it, and over the black border it lies past the screen's edge.
-int clampX(Sint32 x) {
-  return std::clamp(static_cast<int>(x), 0, screenWidth - 1);
-}
-int clampY(Sint32 y) {
-  return std::clamp(static_cast<int>(y), 0, screenHeight - 1);
+  return windowScaleFor(usable.w, usable.h);
 }
 
 int buttonBit(Uint8 button) {
@@ -55,6 +44,12 @@ bool reportError(const char* what) {
   return false;
 }
 
+// The pixels the window's image holds as they are painted, so they need no conversion.
+bool holdsPaintedPixels(const SDL_Surface& surface) {
+  return surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
+         surface.format->format == SDL_PIXELFORMAT_RGB888;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open() {
@@ -64,28 +59,27 @@ std::unique_ptr<Window> Window::open() {
 }
 
 bool Window::create() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return reportError("SDL_Init");
+  // X11 hands the window's image over in shared memory, far cheaper than drawing it as a
+  // texture when OpenGL is a software rasterizer.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   const int scale = windowScale();
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              scale * screenWidth, scale * screenHeight, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return reportError("SDL_CreateWindow");
   SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) return reportError("SDL_CreateRenderer");
-  SDL_RenderSetLogicalSize(renderer_, screenWidth, screenHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               screenWidth, screenHeight);
-  if (texture_ == nullptr) return reportError("SDL_CreateTexture");
+  layout_ = layoutFor(scale * screenWidth, scale * screenHeight);
+  if (SDL_GetWindowSurface(window_) == nullptr) return reportError("SDL_GetWindowSurface");
+  wakeEvent_ = SDL_RegisterEvents(1);
+  if (wakeEvent_ == Uint32(-1)) return reportError("SDL_RegisterEvents");
   // The program draws its own pointer, only while the program shows it.
   SDL_ShowCursor(SDL_DISABLE);
   return true;
 }
 
 Window::~Window() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -98,43 +92,55 @@ Uint64 Window::framePeriod() const {
 }
 
 Window::End Window::run(SdlBackend& backend, const std::atomic<bool>& systemEnded) {
+  backend.onFramePosted([this] { wake(); });
   const Uint64 period = framePeriod();
   Uint64 due = SDL_GetPerformanceCounter();
   while (!systemEnded.load()) {
+    // With nothing to show the window sleeps until the next event.
+    const bool showing = visible() && (stale_ || framePosted_);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, showing ? millisecondsUntil(due) : -1)) {
+      do {
+        if (!handle(event, backend)) {
+          SDL_HideWindow(window_);
+          return End::closed;
+        }
+      } while (SDL_PollEvent(&event));
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (now >= due) {
-      present(backend);
-      // After a stall the pace starts afresh instead of catching up.
+    if (visible() && (stale_ || framePosted_) && now >= due) {
+      showFrame(backend);
+      // After a pause the pace starts afresh instead of catching up.
       due = std::max(due + period, now);
     }
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, millisecondsUntil(due))) continue;
-    do {
-      if (!handle(event, backend)) {
-        SDL_HideWindow(window_);
-        return End::closed;
-      }
-    } while (SDL_PollEvent(&event));
   }
   return End::systemEnded;
 }
 
+void Window::wake() {
+  SDL_Event event{};
+  event.type = wakeEvent_;
+  SDL_PushEvent(&event);
+}
+
 bool Window::handle(const SDL_Event& event, SdlBackend& backend) {
+  if (event.type == wakeEvent_) {
+    framePosted_ = true;
+    return true;
+  }
   switch (event.type) {
     case SDL_QUIT:
       return false;
     case SDL_WINDOWEVENT:
-      return event.window.event != SDL_WINDOWEVENT_CLOSE;
+      return handleWindowEvent(event.window);
     case SDL_MOUSEMOTION:
-      pointerX_ = clampX(event.motion.x);
-      pointerY_ = clampY(event.motion.y);
+      movePointer(event.motion.x, event.motion.y);
       backend.moveMouse(pointerX_, pointerY_);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (const int bit = buttonBit(event.button.button); bit != 0) {
-        pointerX_ = clampX(event.button.x);
-        pointerY_ = clampY(event.button.y);
+        movePointer(event.button.x, event.button.y);
         backend.changeButton(bit, event.type == SDL_MOUSEBUTTONDOWN, pointerX_, pointerY_);
       }
       break;
@@ -152,27 +158,96 @@ bool Window::handle(const SDL_Event& event, SdlBackend& backend) {
   return true;
 }
 
+bool Window::handleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      return false;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The mouse events that follow in the same batch already land in the new layout.
+      layout_ = layoutFor(event.data1, event.data2);
+      bordersPainted_ = false;
+      stale_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      stale_ = true;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void Window::movePointer(Sint32 windowX, Sint32 windowY) {
+  const ScreenPixel pixel = screenPixelAt(layout_, windowX, windowY);
+  // The pointer is part of the picture only while the program shows it.
+  if (frame_.pointerVisible && (pixel.x != pointerX_ || pixel.y != pointerY_)) stale_ = true;
+  pointerX_ = pixel.x;
+  pointerY_ = pixel.y;
+}
+
 void Window::handleKey(const SDL_KeyboardEvent& event, SdlBackend& backend) {
+  // A held key repeats; neither the break's closing prompt nor the display mode may see that.
   if (isBreakKey(event.keysym)) {
-    // A held key must not break the closing prompt of the first break.
-    if (event.repeat == 0) requestBreak();
+    if (event.repeat == 0) backend.pressBreak();
+    return;
+  }
+  if (isFullscreenKey(event.keysym)) {
+    if (event.repeat == 0) toggleFullscreen();
     return;
   }
   if (const std::string key = keyTextOfKey(event.keysym); !key.empty()) backend.typeKey(key);
 }
 
-void Window::present(SdlBackend& backend) {
-  backend.takeFrame(frame_);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    paintFrame(frame_, pointerX_, pointerY_, static_cast<std::uint32_t*>(pixels),
-               pitch / static_cast<int>(sizeof(std::uint32_t)));
-    SDL_UnlockTexture(texture_);
+void Window::toggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A window that cannot be seen shows nothing and so never reports a frame shown, which also
+// holds the colour cycling until it can be seen again.
+bool Window::visible() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void Window::showFrame(SdlBackend& backend) {
+  if (backend.takeFrame(frame_)) stale_ = true;
+  framePosted_ = false;
+  if (!stale_) return;
+  present();
+  backend.frameShown();
+}
+
+void Window::present() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const ScreenLayout layout = layoutFor(surface->w, surface->h);
+  if (!bordersPainted_ || layout != layout_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    layout_ = layout;
+    bordersPainted_ = true;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
-  backend.requestFrame();
+  if (SDL_LockSurface(surface) != 0) return;
+  paintSurface(*surface);
+  SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
+  stale_ = false;
+}
+
+void Window::paintSurface(SDL_Surface& surface) {
+  const ScreenPixel pointer{pointerX_, pointerY_};
+  if (holdsPaintedPixels(surface)) {
+    paintFrame(frame_, pointer, layout_,
+               {static_cast<std::uint32_t*>(surface.pixels),
+                surface.pitch / static_cast<int>(sizeof(std::uint32_t)), surface.w, surface.h});
+    return;
+  }
+  // Converted whole, so the black around the screen is painted here as well.
+  converted_.assign(static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h),
+                    displayedColour({}));
+  paintFrame(frame_, pointer, layout_, {converted_.data(), surface.w, surface.w, surface.h});
+  SDL_ConvertPixels(surface.w, surface.h, SDL_PIXELFORMAT_ARGB8888, converted_.data(),
+                    surface.w * static_cast<int>(sizeof(std::uint32_t)), surface.format->format,
+                    surface.pixels, surface.pitch);
 }

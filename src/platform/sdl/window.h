@@ -5,8 +5,11 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/sdl/frame_image.h"
 #include "platform/sdl/sdl_backend.h"
 
 class Window {
@@ -21,19 +24,37 @@ class Window {
   // Shows the frames and hands on the input until the system has ended or the user closes
   // the window; a closed window is hidden at once.
   End run(SdlBackend& backend, const std::atomic<bool>& systemEnded);
+  // Ends the window's wait for events, from any thread: a frame has been posted, or the
+  // system has ended.
+  void wake();
 
  private:
   Window() = default;
   bool create();
   // False when the event closes the window.
   bool handle(const SDL_Event& event, SdlBackend& backend);
+  bool handleWindowEvent(const SDL_WindowEvent& event);
   void handleKey(const SDL_KeyboardEvent& event, SdlBackend& backend);
-  void present(SdlBackend& backend);
+  void movePointer(Sint32 windowX, Sint32 windowY);
+  void toggleFullscreen();
+  bool visible() const;
+  // Shows the latest frame, or the one shown before when only the window changed.
+  void showFrame(SdlBackend& backend);
+  void present();
+  void paintSurface(SDL_Surface& surface);
   Uint64 framePeriod() const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  Uint32 wakeEvent_ = 0;
   Frame frame_;
+  // The window's pixels in 0xAARRGGBB, for a window whose pixels are in another format.
+  std::vector<std::uint32_t> converted_;
+  ScreenLayout layout_;
+  // A frame has been posted and not yet taken.
+  bool framePosted_ = false;
+  // The window does not show frame_ and the pointer as they are.
+  bool stale_ = true;
+  // The black around the screen has been painted since the window took its size.
+  bool bordersPainted_ = false;
   int pointerX_ = 0, pointerY_ = 0;
 };

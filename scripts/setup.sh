@@ -13,7 +13,9 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev         # the window, the PNG files, the font reader
   console-setup-linux                       # the 8 x 8 console font compiled into the program
   libgtest-dev googletest                   # the tests
-  xvfb xdotool x11-apps imagemagick python3 # the test of the real window
+  xvfb xdotool x11-apps x11-utils           # the tests of the real window: display, input,
+  imagemagick python3 openbox               # screenshots, window close, a window manager
+  desktop-file-utils                        # the check of the installed desktop entry
 )
 
 missing=()

@@ -1,0 +1,213 @@
+# The viewer in a real window on a virtual X display of its own, driven with xdotool and seen
+# through screenshots. Sourced by the window tests and scripts/measure_cpu.sh; the caller sets
+# viewer (the viewer's path) and work (a scratch directory) first.
+# shellcheck shell=bash disable=SC2154  # work, viewer and replay are the caller's
+
+title="Mandelbroto funkcijos atvaizdavimas"
+skip_status=77
+xvfb_pid=""
+wm_pid=""
+viewer_pid=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Exits with the skip status unless every tool named is installed.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed"
+      exit "$skip_status"
+    fi
+  done
+}
+
+end_session() {
+  [ -n "$viewer_pid" ] && kill -KILL "$viewer_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+
+# Starts a virtual display of the given size (default 1600x1200, where the window takes scale
+# 2); Xvfb picks a free display itself and names it once it accepts clients.
+start_display() {
+  local size=${1:-1600x1200}
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  timeout 20 sh -c "until [ -s '$work/display' ]; do sleep 0.1; done" ||
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+  timeout 10 sh -c 'until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done' ||
+    fail "Xvfb does not answer on $DISPLAY"
+}
+
+# Starts the window manager openbox and waits until it manages the display.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  timeout 20 sh -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    sleep 0.1; done' || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# Starts the viewer and sets window to its window. Without a window manager the keys go to the
+# focused window, so it is focused here.
+start_viewer() {
+  "$viewer" 2>"$work/stderr" &
+  viewer_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+  [ -n "$window" ] || fail "no window named \"$title\" appeared"
+  xdotool windowfocus --sync "$window"
+}
+
+# Waits for the viewer to end and checks its exit status.
+expect_exit() {
+  local expected=$1 what=$2 status
+  timeout 30 sh -c "while kill -0 $viewer_pid 2>/dev/null; do sleep 0.1; done"
+  kill -0 "$viewer_pid" 2>/dev/null && fail "$what: the viewer is still running"
+  wait "$viewer_pid"
+  status=$?
+  viewer_pid=""
+  [ "$status" -eq "$expected" ] ||
+    fail "$what: exit status $status, expected $expected; stderr: $(cat "$work/stderr")"
+}
+
+# Where the window and its 640 x 480 screen lie on the display: whole-number scale, centred
+# in the window. xwininfo gives the window's own position also inside a window manager's frame.
+find_screen_area() {
+  local info
+  info=$(xwininfo -id "$window") || fail "xwininfo cannot see the window"
+  window_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  window_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  window_width=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  window_height=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+  scale=$((window_width / 640 < window_height / 480 ? window_width / 640 : window_height / 480))
+  ((scale >= 1)) || fail "window ${window_width}x${window_height} is smaller than the screen"
+  area_x=$((window_x + (window_width - 640 * scale) / 2))
+  area_y=$((window_y + (window_height - 480 * scale) / 2))
+}
+
+# Moves the mouse over screen pixel (x, y).
+point_at() {
+  xdotool mousemove $((area_x + $1 * scale + scale / 2)) $((area_y + $2 * scale + scale / 2))
+}
+
+# The pointer's arrow, 10 x 16 pixels from its tip, painted black, so that a screenshot that
+# shows it can be compared with a picture that does not: mask_at X Y, or nothing.
+mask=()
+mask_at() {
+  mask=()
+  (($# == 2)) && mask_rect "$1" "$2" $(($1 + 9)) $(($2 + 15))
+}
+
+# Adds a rectangle of screen pixels (x1 y1 x2 y2, both corners included) to the mask, for
+# what changes by itself, such as a blinking cursor.
+mask_rect() {
+  mask+=(-fill black -draw "rectangle $1,$2 $3,$4")
+}
+
+# The display as a PNG, and the window's screen from it as 640 x 480 raw RGB, one display
+# pixel of each scaled pixel, with the mask applied.
+capture_screen() {
+  import -window root "$work/shot.png" &&
+    convert "$work/shot.png" -crop "$((640 * scale))x$((480 * scale))+${area_x}+${area_y}" \
+      +repage -sample 640x480 "${mask[@]}" -depth 8 "rgb:$work/shot.rgb"
+}
+
+# The RGB levels of screen pixel (x, y) of the last capture, as "r g b".
+pixel() {
+  od -An -tu1 -j $((($2 * 640 + $1) * 3)) -N3 "$work/shot.rgb" | xargs
+}
+
+# Whether the last capture holds these pixels: x y "r g b" ...
+pixels_are() {
+  while (($# >= 3)); do
+    [ "$(pixel "$1" "$2")" = "$3" ] || return 1
+    shift 3
+  done
+}
+
+# The palette is flowing: the white of the set around plane point 0 takes other colours.
+cycling() { ! pixels_are 480 230 "255 255 255" && ! pixels_are 480 230 "0 0 0"; }
+
+# Captures the screen until the check (a command) succeeds, for up to a minute; the last
+# capture is kept for the diagnosis as viewer_window_shot.png in the working directory.
+wait_for_screen() {
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    capture_screen && "$@" && return 0
+    sleep 0.1
+  done
+  cp "$work/shot.png" viewer_window_shot.png 2>/dev/null
+  return 1
+}
+
+# Runs the replay tool on a script (standard input) in the directory of expected pictures,
+# where its snap steps write them.
+make_expected() {
+  mkdir -p "$work/expected"
+  (cd "$work/expected" && "$replay" - >/dev/null)
+  local status=$?
+  # The steps run out after the last snap, which the tool reports with status 3.
+  ((status == 0 || status == 3)) || fail "the replay tool failed with status $status"
+}
+
+# Whether the last capture equals the expected picture NAME (a snap), with the same mask.
+shows() {
+  convert "$work/expected/$1.png" "${mask[@]}" -depth 8 "rgb:$work/expected/$1.rgb" &&
+    cmp -s "$work/shot.rgb" "$work/expected/$1.rgb"
+}
+
+# Waits until the window shows the expected picture NAME, with the pointer masked at X Y if
+# given.
+expect_screen() {
+  local name=$1
+  shift
+  mask_at "$@"
+  wait_for_screen shows "$name" ||
+    fail "the window does not show the picture \"$name\" (last screenshot: viewer_window_shot.png)"
+  mask_at
+}
+
+# Closes the window the way a window manager does: the WM_DELETE_WINDOW message.
+close_window() {
+  python3 - "$1" <<'PYTHON'
+import ctypes, sys
+
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                           ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+display = x11.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = XEvent()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XCloseDisplay(display)
+PYTHON
+}

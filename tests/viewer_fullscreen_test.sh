@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The viewer's window on a desktop with a window manager: it opens at a whole scale that fits
+# the desktop with its frame, F11 switches it to the whole display and back without the
+# program ever seeing the key, and the mouse lands on the right pixels in either.
+# Usage: viewer_fullscreen_test.sh VIEWER REPLAY_TOOL
+set -uo pipefail
+
+viewer=$(realpath "${1:?usage: viewer_fullscreen_test.sh VIEWER REPLAY_TOOL}")
+replay=$(realpath "${2:?usage: viewer_fullscreen_test.sh VIEWER REPLAY_TOOL}")
+work=$(mktemp -d)
+# shellcheck source-path=SCRIPTDIR source=support/window_session.sh
+source "$(dirname "$0")/support/window_session.sh"
+trap 'end_session; rm -rf "$work"' EXIT
+require_tools Xvfb openbox xdotool xwininfo xprop import convert
+
+# A drag from (100, 100) to (300, 200) whose release opens the menu.
+make_expected <<'STEPS'
+idle 100000
+move 639 479
+press left
+release
+move 100 100
+press left
+move 300 200
+release
+idle 10
+snap menu.png
+STEPS
+
+start_display 1600x1200
+start_window_manager
+start_viewer
+find_screen_area
+
+# --- The window opens at scale 2, wholly on the desktop with its frame.
+((window_width == 1280 && window_height == 960)) ||
+  fail "the window opened at ${window_width}x${window_height}, expected 1280x960"
+read -r frame_left frame_right frame_top frame_bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+  sed 's/.*= //; s/,//g')
+((window_x - frame_left >= 0 && window_y - frame_top >= 0 &&
+  window_x + window_width + frame_right <= 1600 &&
+  window_y + window_height + frame_bottom <= 1200)) || fail "the framed window leaves the desktop"
+
+point_at 639 479
+wait_for_screen cycling ||
+  fail "no colour cycling after the render (last screenshot: viewer_window_shot.png)"
+xdotool click 1
+point_at 100 100
+xdotool mousedown 1
+point_at 300 200
+xdotool mouseup 1
+expect_screen menu 300 200
+
+# Waits until the window has the size, then finds its screen again.
+wait_for_window_size() {
+  timeout 20 sh -c "until xwininfo -id $window | grep -q 'Width: $1\$' &&
+    xwininfo -id $window | grep -q 'Height: $2\$'; do sleep 0.1; done" ||
+    fail "the window did not become $1 x $2"
+  find_screen_area
+}
+
+# --- F11: the whole display, the screen at scale 2 in the middle, black around it. A key that
+# reached the open menu would make it close at the next key, here the second F11.
+xdotool key F11
+wait_for_window_size 1600 1200
+((area_x == 160 && area_y == 120)) || fail "fullscreen: the screen lies at ($area_x, $area_y)"
+point_at 300 200
+expect_screen menu 300 200
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+  fail "the window is not in the fullscreen state"
+
+# --- F11 again: back to the window, the menu still open; its "BAIGTI" ends the program.
+xdotool key F11
+wait_for_window_size 1280 960
+point_at 300 200
+expect_screen menu 300 200
+point_at 296 220
+xdotool click 1
+expect_exit 0 "BAIGTI after two F11"
+
+echo "PASS"

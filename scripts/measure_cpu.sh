@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Measures the CPU time the viewer takes, all its threads together, in each state in which it
+# waits for the user: it runs the viewer in a window on a virtual X display, drives it into
+# each state with xdotool, waits until the window shows it (compared with the headless run of
+# the same steps) and then leaves it alone for a few seconds, reading the process's user and
+# system time from /proc. Prints one line per state, in percent of one core.
+# Usage: scripts/measure_cpu.sh [SECONDS]   (default 5 per state)
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-5}
+build=${MEASURE_BUILD_DIR:-$root/build-bench}
+"$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release >&2 || exit 1
+viewer=$build/mandelbrot
+replay=$build/mandelbrot-replay
+work=$(mktemp -d)
+# shellcheck source-path=SCRIPTDIR source=../tests/support/window_session.sh
+source "$root/tests/support/window_session.sh"
+trap 'end_session; rm -rf "$work"' EXIT
+require_tools Xvfb xdotool xwininfo import convert python3
+
+# The same steps headless: the pictures each state shows.
+make_expected <<'STEPS'
+idle 100000
+move 639 479
+press left
+release
+idle 10
+snap default.png
+move 100 100
+press left
+move 300 200
+release
+idle 10
+snap menu.png
+move 296 156
+press left
+release
+idle 10
+snap about.png
+key Space
+idle 100
+move 639 479
+press left
+release
+idle 10
+move 100 50
+press left
+move 400 300
+release
+idle 10
+move 300 188
+press left
+release
+idle 700
+snap dialog.png
+move 380 172
+press left
+release
+key Backspace
+key Backspace
+type 500
+move 200 372
+press left
+release
+idle 1000
+snap warning.png
+STEPS
+
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$viewer_pid/stat"; }
+now() { date +%s.%N; }
+
+# Leaves the viewer alone for the given seconds and prints its CPU share for the state.
+measure() {
+  local state=$1 ticks0 ticks1 t0 t1
+  ticks0=$(cpu_ticks) t0=$(now)
+  sleep "$seconds"
+  ticks1=$(cpu_ticks) t1=$(now)
+  awk -v s="$state" -v d=$((ticks1 - ticks0)) -v hz="$ticks_per_second" -v t0="$t0" -v t1="$t1" \
+    'BEGIN { printf "%-28s %6.2f %%\n", s, 100 * d / hz / (t1 - t0) }'
+}
+
+start_display 1600x1200
+start_viewer
+find_screen_area
+echo "state                        CPU (one core = 100 %)"
+
+point_at 639 479
+wait_for_screen cycling || fail "no colour cycling after the render"
+measure "colour cycling"
+
+xdotool click 1
+expect_screen default
+measure "waiting for a button"
+
+point_at 100 100
+xdotool mousedown 1
+point_at 300 200
+xdotool mouseup 1
+expect_screen menu 300 200
+measure "main menu"
+
+point_at 296 156
+xdotool click 1
+expect_screen about 296 156
+measure "About box"
+
+xdotool key space
+point_at 639 479
+wait_for_screen cycling || fail "no colour cycling after the About box"
+xdotool click 1
+point_at 100 50
+xdotool mousedown 1
+point_at 400 300
+xdotool mouseup 1
+point_at 300 188
+xdotool click 1
+# The cursor bar blinks in the value boxes.
+mask_at 300 188
+mask_rect 306 148 462 324
+wait_for_screen shows dialog || fail "the window does not show the dialog"
+mask_at
+measure "properties dialog"
+
+point_at 380 172
+xdotool click 1
+xdotool key BackSpace BackSpace 5 0 0
+point_at 200 372
+xdotool click 1
+expect_screen warning 200 372
+measure "iteration warning"
+
+close_window "$window"
+expect_exit 0 "closing the window"

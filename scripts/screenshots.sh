@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the pictures in docs/ and the program's icons, all from replay scripts, so that they
+# come out the same on every machine: each docs/NAME.replay writes the snaps it names into
+# docs/ (docs/picture.png, docs/dialog.png, ...), and the icons are the first picture's set,
+# cut square and scaled down.
+# Usage: scripts/screenshots.sh [BUILD_DIR]   (default build/, configured and built first)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$root/build}")
+"$root/scripts/setup.sh" "$build" >&2
+replay=$build/mandelbrot-replay
+
+for script in "$root"/docs/*.replay; do
+  status=0
+  (cd "$root/docs" && "$replay" "$script" >/dev/null) || status=$?
+  # The steps run out after the last snap, which the tool reports with status 3.
+  if ((status != 0 && status != 3)); then
+    echo "$script: the replay tool failed with status $status" >&2
+    exit 1
+  fi
+  echo "ran $script"
+done
+
+# No time stamps in the files, so that the same picture gives the same bytes.
+for size in 64 256; do
+  icon=$root/data/icons/hicolor/${size}x${size}/apps/mandelbrot.png
+  convert "$root/docs/picture.png" -crop 456x456+142+2 +repage -filter Lanczos \
+    -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time "$icon"
+  echo "wrote $icon"
+done

@@ -10,7 +10,8 @@ shift
 
 packages=(
   g++ cmake ninja-build pkg-config          # the build
-  libsdl2-dev libpng-dev zlib1g-dev         # the window, the PNG files, the font reader
+  libsdl2-dev libx11-dev                    # the window
+  libpng-dev zlib1g-dev                     # the PNG files, the font reader
   console-setup-linux                       # the 8 x 8 console font compiled into the program
   libgtest-dev googletest                   # the tests
   xvfb xdotool x11-apps x11-utils           # the tests of the real window: display, input,

@@ -3,7 +3,7 @@
 # run of the same steps: the default picture, the outline during a drag, the menu and the
 # About box; the palette flows after the render, the program's pointer follows the mouse, a
 # resized window keeps the picture sharp and centred, Esc ends the program, closing the
-# window ends it at once, and Ctrl+Break stops it with the break report.
+# window ends it at once (also while it waits), and Ctrl+Break stops it with the break report.
 # Usage: viewer_window_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
 
@@ -105,6 +105,21 @@ expect_exit 0 "Esc"
 start_viewer
 close_window "$window" || fail "cannot send WM_DELETE_WINDOW"
 expect_exit 0 "closing the window"
+
+# --- Closing the window while the program sleeps, waiting for a button, ends it as cleanly.
+# Done a few times: the window used to be refused a late wakeup at times, and end with an X
+# error.
+for _ in 1 2 3 4 5; do
+  start_viewer
+  find_screen_area
+  point_at 639 479
+  wait_for_screen cycling || fail "no colour cycling before the close"
+  xdotool click 1
+  # A moment of the program's wait for a button, in which it sleeps between polls.
+  sleep 0.3
+  close_window "$window" || fail "cannot send WM_DELETE_WINDOW"
+  expect_exit 0 "closing the waiting window"
+done
 
 # --- Ctrl+Break stops the program wherever it is, and the next key ends it.
 start_viewer

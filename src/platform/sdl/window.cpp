@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ std::unique_ptr<Window> Window::open() {
 }
 
 bool Window::create() {
+  // Before SDL, which hands errors on to the handler it found and puts that one back when it
+  // closes its connections.
+  ignoreWakeupsOfDestroyedWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return reportError("SDL_Init");
   // X11 hands the window's image over in shared memory, far cheaper than drawing it as a
   // texture when OpenGL is a software rasterizer.

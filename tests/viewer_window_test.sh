@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The viewer in a real window, on a virtual X display of its own, compared with the headless
-# run of the same steps: the default picture, the outline during a drag, the menu and the
-# About box; the palette flows after the render, the program's pointer follows the mouse, a
-# resized window keeps the picture sharp and centred, Esc ends the program, closing the
-# window ends it at once (also while it waits), and Ctrl+Break stops it with the break report.
+# run of the same steps: the default picture, the outline during a drag, the menu, the
+# About box, and a zoom through the drawing-properties dialog. The palette flows after the
+# render, the program's pointer follows the mouse, a resized window keeps the picture sharp
+# and centred, Esc ends the program, closing the window ends it at once (also while it
+# waits), and Ctrl+Break stops it with the break report.
 # Usage: viewer_window_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
 
@@ -23,6 +24,7 @@ grep -qx "usage: mandelbrot (no arguments)" "$work/usage" || fail "usage text: $
 
 # The same steps, headless: a click stops the colour cycling after the render, a drag from
 # (100, 100) to (300, 200), its release opens the menu, a click on "APIE PROGRAMA".
+# (make_expected runs the replay tool; each run adds the snaps it names.)
 make_expected <<'STEPS'
 idle 100000
 move 639 479
@@ -105,6 +107,71 @@ expect_exit 0 "Esc"
 start_viewer
 close_window "$window" || fail "cannot send WM_DELETE_WINDOW"
 expect_exit 0 "closing the window"
+
+# --- A zoom: a drag, the menu's "PIESIMO SAVYBES", the dialog, the iteration limit typed
+# into its field, "Vykdyk", and the new picture drawn over the old one.
+make_expected <<'STEPS'
+idle 100000
+move 639 479
+press left
+release
+idle 10
+move 100 50
+press left
+move 400 300
+release
+idle 10
+move 300 188
+press left
+release
+idle 10
+snap dialog.png
+move 380 172
+press left
+release
+key Backspace
+key Backspace
+key Backspace
+type 100
+move 200 372
+press left
+release
+idle 100000
+move 639 479
+press left
+release
+idle 10
+snap zoomed.png
+STEPS
+start_viewer
+find_screen_area
+point_at 639 479
+wait_for_screen cycling || fail "no colour cycling before the zoom"
+xdotool click 1
+expect_screen default
+point_at 100 50
+xdotool mousedown 1
+point_at 400 300
+xdotool mouseup 1
+expect_screen menu 400 300
+point_at 300 188
+xdotool click 1
+# The text cursor blinks in the value boxes.
+mask_at 300 188
+mask_rect 306 148 462 324
+wait_for_screen shows dialog || fail "the window does not show the dialog (last screenshot: viewer_window_shot.png)"
+mask_at
+point_at 380 172
+xdotool click 1
+xdotool key BackSpace BackSpace BackSpace 1 0 0
+point_at 200 372
+xdotool click 1
+point_at 639 479
+wait_for_screen cycling || fail "no colour cycling after the zoom"
+xdotool click 1
+expect_screen zoomed 639 479
+xdotool key Escape
+expect_exit 0 "Esc after the zoom"
 
 # --- Closing the window while the program sleeps, waiting for a button, ends it as cleanly.
 # Done a few times: the window used to be refused a late wakeup at times, and end with an X

@@ -94,10 +94,7 @@ xdotool click 1
 expect_screen default
 measure "waiting for a button"
 
-point_at 100 100
-xdotool mousedown 1
-point_at 300 200
-xdotool mouseup 1
+drag_from_to 100 100 300 200
 expect_screen menu 300 200
 measure "main menu"
 
@@ -110,24 +107,14 @@ xdotool key space
 point_at 639 479
 wait_for_screen cycling || fail "no colour cycling after the About box"
 xdotool click 1
-point_at 100 50
-xdotool mousedown 1
-point_at 400 300
-xdotool mouseup 1
-point_at 300 188
-xdotool click 1
-# The cursor bar blinks in the value boxes.
-mask_at 300 188
-mask_rect 306 148 462 324
-wait_for_screen shows dialog || fail "the window does not show the dialog"
-mask_at
+drag_from_to 100 50 400 300
+click_at 300 188
+expect_dialog dialog 300 188
 measure "properties dialog"
 
-point_at 380 172
-xdotool click 1
+click_at 380 172
 xdotool key BackSpace BackSpace 5 0 0
-point_at 200 372
-xdotool click 1
+click_at 200 372
 expect_screen warning 200 372
 measure "iteration warning"
 

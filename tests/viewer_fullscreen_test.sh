@@ -45,10 +45,7 @@ point_at 639 479
 wait_for_screen cycling ||
   fail "no colour cycling after the render (last screenshot: viewer_window_shot.png)"
 xdotool click 1
-point_at 100 100
-xdotool mousedown 1
-point_at 300 200
-xdotool mouseup 1
+drag_from_to 100 100 300 200
 expect_screen menu 300 200
 
 # Waits until the window has the size, then finds its screen again.

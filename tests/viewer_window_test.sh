@@ -149,23 +149,13 @@ point_at 639 479
 wait_for_screen cycling || fail "no colour cycling before the zoom"
 xdotool click 1
 expect_screen default
-point_at 100 50
-xdotool mousedown 1
-point_at 400 300
-xdotool mouseup 1
+drag_from_to 100 50 400 300
 expect_screen menu 400 300
-point_at 300 188
-xdotool click 1
-# The text cursor blinks in the value boxes.
-mask_at 300 188
-mask_rect 306 148 462 324
-wait_for_screen shows dialog || fail "the window does not show the dialog (last screenshot: viewer_window_shot.png)"
-mask_at
-point_at 380 172
-xdotool click 1
+click_at 300 188
+expect_dialog dialog 300 188
+click_at 380 172
 xdotool key BackSpace BackSpace BackSpace 1 0 0
-point_at 200 372
-xdotool click 1
+click_at 200 372
 point_at 639 479
 wait_for_screen cycling || fail "no colour cycling after the zoom"
 xdotool click 1

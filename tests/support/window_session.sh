@@ -173,6 +173,30 @@ expect_screen() {
   mask_at
 }
 
+# A click of the left button on screen pixel (x, y).
+click_at() {
+  point_at "$1" "$2"
+  xdotool click 1
+}
+
+# A left-button drag from screen pixel (x1, y1) to (x2, y2).
+drag_from_to() {
+  point_at "$1" "$2"
+  xdotool mousedown 1
+  point_at "$3" "$4"
+  xdotool mouseup 1
+}
+
+# Waits until the window shows the drawing-properties dialog as the expected picture NAME,
+# with the pointer masked at X Y. The value boxes, where the text cursor blinks, are left out.
+expect_dialog() {
+  mask_at "$2" "$3"
+  mask_rect 306 148 462 324
+  wait_for_screen shows "$1" ||
+    fail "the window does not show the dialog \"$1\" (last screenshot: viewer_window_shot.png)"
+  mask_at
+}
+
 # Closes the window the way a window manager does: the WM_DELETE_WINDOW message.
 close_window() {
   python3 - "$1" <<'PYTHON'

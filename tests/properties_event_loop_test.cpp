@@ -125,54 +125,54 @@ MouseReading at(int buttons, const Widget& w) {
 // Field 1 holds " 2", so its bar stands at x 328, rows 152 to 160.
 constexpr int field1Bar = 328;
 
+struct BlinkPass {
+  float clock;
+  Bar after;  // the bar at the end of the pass
+};
+
+// Opens the dialog at the start time and runs one pass per clock time with nothing else
+// happening, then a right click; checks the bar after each pass.
+DialogRun blinkThrough(float start, const std::vector<BlinkPass>& passes) {
+  std::vector<float> times;
+  for (const BlinkPass& p : passes) times.push_back(p.clock);
+  TestBackend b;
+  b.clock = start;
+  b.onPoll = clockAtPolls(times);
+  b.readings = std::deque<MouseReading>(passes.size(), MouseReading{0, 10, 10});
+  b.readings.insert(b.readings.end(), {{2, 10, 10}, {0, 10, 10}});
+  const DialogRun run = runDialog(b);
+  EXPECT_EQ(run.polls.size(), passes.size() + 2);
+  for (std::size_t i = 0; i < passes.size() && i + 1 < run.polls.size(); ++i)
+    EXPECT_TRUE(barIs(run.polls[i + 1].screen, field1Bar, 2, passes[i].after))
+        << "after the pass at " << passes[i].clock;
+  return run;
+}
+
 TEST(PropertiesEventLoop, TheBarBlinksInvisibleForHalfASecondThenBlack) {
-  const struct {
-    float clock;
-    Bar after;
-  } passes[] = {
+  const std::vector<BlinkPass> passes = {
       {43200.4f, Bar::white}, {43200.5f, Bar::white}, {43200.6f, Bar::black},
       {43201.0f, Bar::black}, {43201.1f, Bar::white}, {43201.5f, Bar::white},
       {43201.7f, Bar::black}, {43202.2f, Bar::white}, {43202.8f, Bar::black},
   };
-  std::vector<float> times;
-  for (const auto& p : passes) times.push_back(p.clock);
-  TestBackend b;
-  b.clock = 43200;
-  b.onPoll = clockAtPolls(times);
-  const int last = static_cast<int>(std::size(passes));
-  b.readings = std::deque<MouseReading>(last, MouseReading{0, 10, 10});
-  b.readings.insert(b.readings.end(), {{2, 10, 10}, {0, 10, 10}});
-  const DialogRun run = runDialog(b);
-  ASSERT_EQ(run.polls.size(), std::size(passes) + 2);
+  const DialogRun run = blinkThrough(43200, passes);
+  ASSERT_FALSE(run.polls.empty());
   EXPECT_TRUE(barIs(run.polls[0].screen, field1Bar, 2, Bar::white)) << "invisible at first";
-  for (int i = 0; i < last; ++i)
-    EXPECT_TRUE(barIs(run.polls[i + 1].screen, field1Bar, 2, passes[i].after))
-        << "after the pass at " << passes[i].clock;
-  for (int i = 1; i <= last; ++i) EXPECT_TRUE(run.polls[i].pointerShown) << "poll " << i + 1;
+  for (std::size_t i = 1; i <= passes.size() && i < run.polls.size(); ++i)
+    EXPECT_TRUE(run.polls[i].pointerShown) << "poll " << i + 1;
   expectAccepted(run, zoomTexts, "PSET");
 }
 
 TEST(PropertiesEventLoop, TheBlinkGoesOnAcrossMidnight) {
-  const struct {
-    float clock;
-    Bar after;
-  } passes[] = {
-      {86399.9f, Bar::white}, {0.1f, Bar::white}, {0.5f, Bar::black}, {0.75f, Bar::black},
-      {1.0f, Bar::white},     {1.4f, Bar::white}, {1.6f, Bar::black}, {2.1f, Bar::white},
-  };
-  std::vector<float> times;
-  for (const auto& p : passes) times.push_back(p.clock);
-  TestBackend b;
-  b.clock = 86399.8f;
-  b.onPoll = clockAtPolls(times);
-  const int last = static_cast<int>(std::size(passes));
-  b.readings = std::deque<MouseReading>(last, MouseReading{0, 10, 10});
-  b.readings.insert(b.readings.end(), {{2, 10, 10}, {0, 10, 10}});
-  const DialogRun run = runDialog(b);
-  ASSERT_EQ(run.polls.size(), std::size(passes) + 2);
-  for (int i = 0; i < last; ++i)
-    EXPECT_TRUE(barIs(run.polls[i + 1].screen, field1Bar, 2, passes[i].after))
-        << "after the pass at " << passes[i].clock;
+  blinkThrough(86399.8f, {
+                             {86399.9f, Bar::white},
+                             {0.1f, Bar::white},
+                             {0.5f, Bar::black},
+                             {0.75f, Bar::black},
+                             {1.0f, Bar::white},
+                             {1.4f, Bar::white},
+                             {1.6f, Bar::black},
+                             {2.1f, Bar::white},
+                         });
 }
 
 // Field 5 holds " .25": its bar stands at x 344, rows 216 to 224.

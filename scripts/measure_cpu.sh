@@ -20,49 +20,24 @@ trap 'end_session; rm -rf "$work"' EXIT
 require_tools Xvfb xdotool xwininfo import convert python3
 
 # The same steps headless: the pictures each state shows.
-make_expected <<'STEPS'
-idle 100000
-move 639 479
-press left
-release
-idle 10
+make_expected <<STEPS
+$(replay_first_picture)
 snap default.png
-move 100 100
-press left
-move 300 200
-release
-idle 10
+$(replay_drag 100 100 300 200)
 snap menu.png
-move 296 156
-press left
-release
-idle 10
+$(replay_click 296 156)
 snap about.png
 key Space
 idle 100
-move 639 479
-press left
-release
-idle 10
-move 100 50
-press left
-move 400 300
-release
-idle 10
-move 300 188
-press left
-release
-idle 700
+$(replay_click 639 479)
+$(replay_drag 100 50 400 300)
+$(replay_click 300 188)
 snap dialog.png
-move 380 172
-press left
-release
+$(replay_click 380 172)
 key Backspace
 key Backspace
 type 500
-move 200 372
-press left
-release
+$(replay_click 200 372)
 idle 1000
 snap warning.png
 STEPS

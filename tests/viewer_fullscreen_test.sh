@@ -14,16 +14,9 @@ trap 'end_session; rm -rf "$work"' EXIT
 require_tools Xvfb openbox xdotool xwininfo xprop import convert
 
 # A drag from (100, 100) to (300, 200) whose release opens the menu.
-make_expected <<'STEPS'
-idle 100000
-move 639 479
-press left
-release
-move 100 100
-press left
-move 300 200
-release
-idle 10
+make_expected <<STEPS
+$(replay_first_picture)
+$(replay_drag 100 100 300 200)
 snap menu.png
 STEPS
 

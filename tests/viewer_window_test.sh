@@ -25,12 +25,8 @@ grep -qx "usage: mandelbrot (no arguments)" "$work/usage" || fail "usage text: $
 # The same steps, headless: a click stops the colour cycling after the render, a drag from
 # (100, 100) to (300, 200), its release opens the menu, a click on "APIE PROGRAMA".
 # (make_expected runs the replay tool; each run adds the snaps it names.)
-make_expected <<'STEPS'
-idle 100000
-move 639 479
-press left
-release
-idle 10
+make_expected <<STEPS
+$(replay_first_picture)
 snap default.png
 move 100 100
 press left
@@ -40,10 +36,7 @@ snap drag.png
 release
 idle 10
 snap menu.png
-move 296 156
-press left
-release
-idle 10
+$(replay_click 296 156)
 snap about.png
 STEPS
 
@@ -110,37 +103,18 @@ expect_exit 0 "closing the window"
 
 # --- A zoom: a drag, the menu's "PIESIMO SAVYBES", the dialog, the iteration limit typed
 # into its field, "Vykdyk", and the new picture drawn over the old one.
-make_expected <<'STEPS'
-idle 100000
-move 639 479
-press left
-release
-idle 10
-move 100 50
-press left
-move 400 300
-release
-idle 10
-move 300 188
-press left
-release
-idle 10
+make_expected <<STEPS
+$(replay_first_picture)
+$(replay_drag 100 50 400 300)
+$(replay_click 300 188)
 snap dialog.png
-move 380 172
-press left
-release
+$(replay_click 380 172)
 key Backspace
 key Backspace
 key Backspace
 type 100
-move 200 372
-press left
-release
-idle 100000
-move 639 479
-press left
-release
-idle 10
+$(replay_click 200 372)
+$(replay_first_picture)
 snap zoomed.png
 STEPS
 start_viewer

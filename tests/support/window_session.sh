@@ -146,6 +146,16 @@ wait_for_screen() {
   return 1
 }
 
+# Replay steps for make_expected: a click on (x, y), a drag from (x1, y1) to (x2, y2), each
+# followed by a few polls with nothing new; and the first picture, rendered, with its colour
+# cycling stopped by a click in the corner.
+replay_click() { printf 'move %d %d\npress left\nrelease\nidle 10\n' "$1" "$2"; }
+replay_drag() { printf 'move %d %d\npress left\nmove %d %d\nrelease\nidle 10\n' "$@"; }
+replay_first_picture() {
+  echo "idle 100000"
+  replay_click 639 479
+}
+
 # Runs the replay tool on a script (standard input) in the directory of expected pictures,
 # where its snap steps write them.
 make_expected() {

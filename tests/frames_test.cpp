@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -36,6 +37,22 @@ Rect innerOf(const Rect& r) {
 
 bool inside(const Rect& r, int x, int y) {
   return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
+}
+
+// The screen after shading r over the background: the outer ring black, inside it the colour
+// the test expects there, the background elsewhere.
+void expectShaded(const Rect& r, const std::function<int(int x, int y)>& shadedColour,
+                  const std::string& what) {
+  for (int y = 0; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) {
+      int expected = background;
+      if (onOuterRing(r, x, y)) {
+        expected = 0;
+      } else if (inside(r, x, y)) {
+        expected = shadedColour(x, y);
+      }
+      ASSERT_EQ(screen.at(x, y), expected) << what << x << "," << y;
+    }
 }
 
 // What a frame makes of a pixel: light on the top row and the left column, dark on the rest of
@@ -110,16 +127,8 @@ TEST(Frames, ShadeExchangesEveryColourForItsXorWith7) {
     for (int x = r.x1; x <= r.x2; ++x) drawLine(x, r.y1, x, r.y2, x % 16);
     shadeRect(r.x1, r.y1, r.x2, r.y2);
   });
-  for (int y = 0; y < screenHeight; ++y)
-    for (int x = 0; x < screenWidth; ++x) {
-      int expected = background;
-      if (onOuterRing(r, x, y)) {
-        expected = 0;
-      } else if (inside(r, x, y)) {
-        expected = (x % 16) ^ 7;
-      }
-      ASSERT_EQ(screen.at(x, y), expected) << x << "," << y;
-    }
+  expectShaded(
+      r, [](int x, int) { return (x % 16) ^ 7; }, "");
 }
 
 TEST(Frames, ShadeTwiceGivesTheCaptionBackButKeepsTheRingBlack) {
@@ -138,16 +147,12 @@ TEST(Frames, ShadeTwiceGivesTheCaptionBackButKeepsTheRingBlack) {
     for (const auto& [shaded, captionColour, fieldColour] :
          {std::tuple{1, 8, 7}, std::tuple{2, 15, 0}}) {
       shadeRect(r.x1, r.y1, r.x2, r.y2);
-      for (int y = 0; y < screenHeight; ++y)
-        for (int x = 0; x < screenWidth; ++x) {
-          int expected = background;
-          if (onOuterRing(r, x, y)) {
-            expected = 0;
-          } else if (inside(r, x, y)) {
-            expected = caption.contains({x, y}) ? captionColour : fieldColour;
-          }
-          ASSERT_EQ(screen.at(x, y), expected) << "shaded " << shaded << ": " << x << "," << y;
-        }
+      expectShaded(
+          r,
+          [&, captionColour, fieldColour](int x, int y) {
+            return caption.contains({x, y}) ? captionColour : fieldColour;
+          },
+          "shaded " + std::to_string(shaded) + ": ");
     }
   });
 }

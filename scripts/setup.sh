@@ -10,6 +10,7 @@ shift
 
 packages=(
   g++ cmake ninja-build pkg-config          # the build
+  clang-14 libclang-rt-14-dev               # the sanitizer build and its fuzzers
   libsdl2-dev libx11-dev                    # the window
   libpng-dev zlib1g-dev                     # the PNG files, the font reader
   console-setup-linux                       # the 8 x 8 console font compiled into the program

@@ -135,7 +135,7 @@ TEST(AboutBox, TheFaceLiesInsideTheBoxWithItsHeadWhereItShould) {
 TEST(AboutBox, DrawFaceRoundsItsColour) {
   for (const auto& [given, drawn] : {std::pair{13.6, 14}, std::pair{12.5, 12}}) {
     TestBackend b;
-    onFreshScreen(b, [&] { drawFace(312, 230, given); });
+    onFreshScreen(b, [&, given = given] { drawFace(312, 230, given); });
     std::set<int> colours(screen.pixels.begin(), screen.pixels.end());
     EXPECT_EQ(colours, (std::set<int>{0, drawn})) << given;
   }

@@ -232,7 +232,7 @@ TEST(Circle, Failures) {
   for (const auto& [start, end] : {std::pair{0.0, 2 * pi + 1e-9}, std::pair{-7.0, 1.0},
                                    std::pair{7.0, 1.0}, std::pair{0.0, nan}})
     EXPECT_TRUE(stopsWithFailure("Illegal function call",
-                                 [&] {
+                                 [&, start = start, end = end] {
                                    drawCircle(cx, cy, 10, 15, CircleArc{start, end});
                                  }))
         << start << " to " << end;

@@ -98,7 +98,7 @@ TEST(EvaluatePoint, ColourSixteenOnScreen) {
   const std::pair<std::string, int> modes[] = {{"PSET", 15}, {"AND", 0}, {"XOR", 15}, {"OR", 15}};
   for (const auto& [mode, onScreen] : modes) {
     TestBackend b;
-    onFreshScreen(b, [&] {
+    onFreshScreen(b, [&, mode = mode, onScreen = onScreen] {
       viewOf(0, 0, 50);
       viewParameters.drawMode = mode;
       setPixel(0, 0, 7);

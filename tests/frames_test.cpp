@@ -149,7 +149,7 @@ TEST(Frames, ShadeTwiceGivesTheCaptionBackButKeepsTheRingBlack) {
       shadeRect(r.x1, r.y1, r.x2, r.y2);
       expectShaded(
           r,
-          [&, captionColour, fieldColour](int x, int y) {
+          [&, captionColour = captionColour, fieldColour = fieldColour](int x, int y) {
             return caption.contains({x, y}) ? captionColour : fieldColour;
           },
           "shaded " + std::to_string(shaded) + ": ");

@@ -62,7 +62,7 @@ TEST(Image, CaptureCornersMayComeInAnyOrder) {
   for (const auto& [x1, y1, x2, y2] :
        {std::tuple{109, 51, 100, 50}, std::tuple{109, 50, 100, 51}, std::tuple{100, 51, 109, 50}}) {
     Words buffer(5);
-    drawOnFreshScreen([&] {
+    drawOnFreshScreen([&, x1 = x1, y1 = y1, x2 = x2, y2 = y2] {
       drawPattern();
       captureRect(x1, y1, x2, y2, buffer);
     });

@@ -98,7 +98,6 @@ TEST_F(Interaction, TheQuitItemEndsTheProgramByClickOrHotKey) {
 }
 
 TEST_F(Interaction, OtherKeysInTheMenuChooseNothingAndAwaitOneMoreInput) {
-  Seen seen;
   int menuPolls = 0;
   ObservedRun run(firstPictureAndSelection + "key q\nidle 50\nkey x\n" + stopCyclingAndQuit,
                   [&](int) {

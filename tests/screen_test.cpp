@@ -163,7 +163,7 @@ TEST(Screen, BoxCornersMayComeInAnyOrder) {
   EXPECT_EQ(expected, edges);
   for (const auto& [x1, y1, x2, y2] :
        {std::tuple{10, 20, 5, 8}, std::tuple{10, 8, 5, 20}, std::tuple{5, 20, 10, 8}}) {
-    drawOnFreshScreen([&] { drawBox(x1, y1, x2, y2, 15); });
+    drawOnFreshScreen([&, x1 = x1, y1 = y1, x2 = x2, y2 = y2] { drawBox(x1, y1, x2, y2, 15); });
     EXPECT_EQ(pixelsNotZero(), expected) << x1 << "," << y1 << "-" << x2 << "," << y2;
   }
 }

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double largest = std::numeric_limits<double>::max();
 
 struct Shown32 {
   float value;
@@ -144,10 +145,15 @@ TEST(ParseNumber, ReadsTheNumberTheTextBeginsWith) {
       {" 4.940656458412465D-324", std::numeric_limits<double>::denorm_min()},
       {"2.4703282292062328E-324", std::numeric_limits<double>::denorm_min()},
       {"2.4703282292062327E-324", 0},  // below half the smallest subnormal
-      {"1.797693134862315807E+308", std::numeric_limits<double>::max()},
-      {" 1.797693134862316D+308", infinity},
-      {"1e400", infinity},
-      {"-1e400", -infinity},
+      {"1.797693134862315807E+308", largest},
+      // Beyond the largest double: that double, so that every text reads as a finite value.
+      {" 1.797693134862316D+308", largest},  // the text of the largest double itself
+      {"-1.797693134862316D+308", -largest},
+      {"1.7976931348623158E+308", largest},  // the tie with 2^1024, which is no double
+      {"1D999", largest},                    // typed into a 10-character field
+      {"-1D999", -largest},
+      {"1e400", largest},
+      {"-1e400", -largest},
       {"1e-400", 0},
       {"-1e-400", -0.0},
       {"-0", -0.0},
@@ -168,13 +174,13 @@ struct LongRead {
 TEST(ParseNumber, LongTextsAndHugeExponents) {
   const std::string zeros(5000, '0');
   const LongRead cases[] = {
-      {"1E99999999999", infinity},
-      {"-1E99999999999999999999999", -infinity},
+      {"1E99999999999", largest},
+      {"-1E99999999999999999999999", -largest},
       {"1E-99999999999", 0},
       {"0E99999999999", 0},
       {"." + zeros + "1E5001", 1},
       {"1" + zeros + "E-5000", 1},
-      {"1" + zeros, infinity},
+      {"1" + zeros, largest},
       {"." + zeros + "1", 0},
       // Just above the tie between 2^53 and 2^53 + 2: the far digit decides.
       {"9007199254740993." + zeros + "1", 9007199254740994},
@@ -190,7 +196,8 @@ TEST(ParseNumber, LongTextsAndHugeExponents) {
 // printf writes the exact expansion and rounds it to even, strtod reads it back. Only an exact
 // tie rounds differently, so a tie, found in the exact expansion, is first moved away from zero
 // by one step of the 64-bit mantissa of a long double: far less than half a unit of the last
-// digit shown, which a double's step need not be.
+// digit shown, which a double's step need not be. A value shown beyond the largest double is
+// that double.
 static_assert(std::numeric_limits<long double>::digits >= 64);
 
 double shownValue(double v, int significant) {
@@ -205,7 +212,8 @@ double shownValue(double v, int significant) {
   const long double toRound = tie ? std::nextafter(wide, std::copysign(HUGE_VALL, wide)) : wide;
   char text[40];
   std::snprintf(text, sizeof text, "%.*Le", significant - 1, toRound);
-  return std::strtod(text, nullptr);
+  const double value = std::strtod(text, nullptr);
+  return std::isinf(value) ? std::copysign(largest, value) : value;
 }
 
 // Doubles over the whole range from random bit patterns, and, for the fixed form, whole
@@ -290,8 +298,7 @@ TEST(FormatNumberWithin, FitsAndStaysNearTheValue) {
   std::mt19937_64 random(20261223);
   for (int i = 0; i < 100000; ++i) {
     const double v = randomDouble(random, i % 2 == 0);
-    // Next to the largest double the rounded text lies beyond it.
-    if (!std::isfinite(v) || v == 0 || std::fabs(v) > 1e308) continue;
+    if (!std::isfinite(v) || v == 0) continue;
     const std::string text = formatNumberWithin(v, 10);
     ASSERT_LE(text.size(), 10u) << text;
     const std::string full = formatNumber(v);
@@ -302,6 +309,14 @@ TEST(FormatNumberWithin, FitsAndStaysNearTheValue) {
     // At least three digits survive even with a three-digit exponent.
     const double back = parseNumber(text);
     ASSERT_LE(std::fabs(back / v - 1), 5e-3) << std::hexfloat << v << " " << text;
+  }
+}
+
+// Their texts lie beyond them, rounded up to fewer digits.
+TEST(NumberText, TheLargestDoublesReadBackAsThemselves) {
+  for (const double v : {largest, -largest}) {
+    EXPECT_EQ(parseNumber(formatNumber(v)), v) << formatNumber(v);
+    EXPECT_EQ(parseNumber(formatNumberWithin(v, 10)), v) << formatNumberWithin(v, 10);
   }
 }
 

@@ -206,18 +206,20 @@ std::int64_t readExponent(Reader& in) {
 }
 
 // The correctly rounded double of 0.digits times 10^exponent, given as d.ddd...e(exponent - 1)
-// so that the exponent in the text stays small.
+// so that the exponent in the text stays small. A value beyond the largest double is that
+// double: the text of the largest double itself lies beyond it, and an infinite parameter
+// would have no text at all.
 double nearestDouble(const Decimal& d) {
   constexpr std::int64_t beyondMax = std::numeric_limits<double>::max_exponent10 + 2;
   constexpr std::int64_t belowMin = std::numeric_limits<double>::min_exponent10 - 20;
-  const double infinity = std::numeric_limits<double>::infinity();
-  if (d.exponent > beyondMax) return infinity;
+  constexpr double largest = std::numeric_limits<double>::max();
+  if (d.exponent > beyondMax) return largest;
   if (d.exponent < belowMin) return 0;
   const std::string text =
       d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent - 1);
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) return d.exponent > 0 ? infinity : 0;
+  if (result.ec == std::errc::result_out_of_range) return d.exponent > 0 ? largest : 0;
   return value;
 }
 

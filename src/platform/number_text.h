@@ -12,7 +12,8 @@ std::string formatNumber(float value);
 std::string formatNumber(double value);
 
 // The number that the text begins with; blanks are skipped anywhere, and a text without
-// digits reads as 0.
+// digits reads as 0. A number beyond the largest double reads as the largest double of its
+// sign, so that every text, that of the largest double among them, reads as a finite value.
 double parseNumber(std::string_view text);
 
 // The text of at most width characters, in the same form, that is nearest to the value:

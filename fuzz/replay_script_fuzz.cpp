@@ -1,0 +1,87 @@
+// Any bytes as a replay script. parseScript either refuses it with "line N: " and a line of
+// the input, or gives steps that the scripted backend can carry out as they are.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/scripted/script.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::abort();
+}
+
+// As getline counts them: a last line without a line break counts too.
+long lineCount(std::string_view script) {
+  const long breaks = std::count(script.begin(), script.end(), '\n');
+  return breaks + (!script.empty() && script.back() != '\n' ? 1 : 0);
+}
+
+void checkRefusal(const ScriptError& error, std::string_view script) {
+  const std::string_view what = error.what();
+  const std::size_t colon = what.find(": ");
+  if (!what.starts_with("line ") || colon == what.npos)
+    fail("refusal without its line: " + std::string(what));
+  const std::string_view number = what.substr(5, colon - 5);
+  if (number.empty() || number.find_first_not_of("0123456789") != number.npos || number[0] == '0')
+    fail("refusal without its line: " + std::string(what));
+  if (std::stol(std::string(number)) > lineCount(script))
+    fail("refusal names a line the script does not have: " + std::string(what));
+}
+
+bool inDay(std::int64_t milliseconds) {
+  return milliseconds >= 0 && milliseconds < millisecondsPerDay;
+}
+
+// One character, or NUL and a scan code, as readKey gives them.
+bool isKeyText(const std::string& text) {
+  if (text.size() == 1) return text[0] != '\0';
+  return text.size() == 2 && text[0] == '\0' && text[1] != '\0';
+}
+
+struct StepCheck {
+  bool operator()(const step::Move& s) const {
+    return s.x >= 0 && s.x < screenWidth && s.y >= 0 && s.y < screenHeight;
+  }
+  bool operator()(const step::Press& s) const { return s.buttons >= 1 && s.buttons <= 7; }
+  bool operator()(const step::Release&) const { return true; }
+  bool operator()(const step::Key& s) const { return isKeyText(s.text); }
+  bool operator()(const step::Break&) const { return true; }
+  bool operator()(const step::Idle& s) const { return s.polls >= 1; }
+  bool operator()(const step::Wait& s) const { return inDay(s.milliseconds); }
+  bool operator()(const step::SetClock& s) const { return inDay(s.milliseconds); }
+  // The name goes to fopen as a C string.
+  bool operator()(const step::Snap& s) const {
+    return !s.file.empty() && s.file.find('\0') == std::string::npos;
+  }
+  bool operator()(const step::State&) const { return true; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string script(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(script);
+  std::vector<Step> steps;
+  try {
+    steps = parseScript(in);
+  } catch (const ScriptError& error) {
+    checkRefusal(error, script);
+    return 0;
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (!std::visit(StepCheck{}, steps[i]))
+      fail("step " + std::to_string(i) + " (of kind " + std::to_string(steps[i].index()) +
+           ") is beyond what the backend carries out");
+  return 0;
+}

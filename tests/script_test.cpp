@@ -114,6 +114,8 @@ TEST(Script, MalformedLines) {
       {"break x", "line 1: too many arguments, expected \"break\""},
       {"snap", "line 1: too few arguments, expected \"snap FILE\""},
       {"snap a b", "line 1: too many arguments, expected \"snap FILE\""},
+      // The file system would take the name only up to the NUL.
+      {std::string("snap out\0.png", 13), "line 1: snap file name holds a NUL character"},
       {"key", "line 1: too few arguments, expected \"key K\""},
       {"idle", "line 1: too few arguments, expected \"idle N\""},
       {"wait", "line 1: too few arguments, expected \"wait S\""},

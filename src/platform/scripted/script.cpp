@@ -141,6 +141,14 @@ step::SetClock clockTime(std::string_view word) {
   return {clockMilliseconds(seconds)};
 }
 
+// The name reaches the file system as a C string, which would end it at a NUL and write
+// another file than the one named.
+step::Snap snapFile(std::string_view word) {
+  if (word.find('\0') != std::string_view::npos)
+    throw LineError{"snap file name holds a NUL character"};
+  return {std::string(word)};
+}
+
 // Every step but `type`, whose argument is the raw rest of its line.
 struct StepForm {
   std::string_view name;
@@ -162,7 +170,7 @@ const StepForm stepForms[] = {
     {"idle", "N", 1, [](Words a) -> Step { return idlePolls(a[0]); }},
     {"wait", "S", 1, [](Words a) -> Step { return waitSeconds(a[0]); }},
     {"clock", "S", 1, [](Words a) -> Step { return clockTime(a[0]); }},
-    {"snap", "FILE", 1, [](Words a) -> Step { return step::Snap{std::string(a[0])}; }},
+    {"snap", "FILE", 1, [](Words a) -> Step { return snapFile(a[0]); }},
     {"state", "", 0, [](Words) -> Step { return step::State{}; }},
 };
 

@@ -29,6 +29,10 @@ void print(std::string& report, std::string_view s, bool lineBreak) {
     if (pending.load() == quit) endProgram(0);
     backend().pollMouse();
   }
+  // The program is already ending: a break pressed at the prompt has nothing left to stop, and
+  // acted on by the line break below it would ask for a second key.
+  int breakAgain = breakKey;
+  pending.compare_exchange_strong(breakAgain, none);
   printText("", true);
   endProgram(status);
 }

@@ -1,6 +1,7 @@
 #include "support/observed_run.h"
 
 #include <utility>
+#include <variant>
 
 #include "control/program.h"
 #include "platform/backend.h"
@@ -24,6 +25,20 @@ ObservedRun::ObservedRun(const std::string& script, std::function<void(int poll)
 MouseReading ObservedRun::pollMouse() {
   observe_(++polls_);
   return ScriptedBackend::pollMouse();
+}
+
+int pollsOf(const std::string& script) {
+  int polls = 0;
+  for (const Step& s : steps(script)) {
+    if (const auto* idle = std::get_if<step::Idle>(&s)) {
+      polls += idle->polls;
+    } else if (std::holds_alternative<step::Move>(s) || std::holds_alternative<step::Press>(s) ||
+               std::holds_alternative<step::Release>(s) || std::holds_alternative<step::Key>(s) ||
+               std::holds_alternative<step::Break>(s)) {
+      polls += 1 + ScriptedBackend::quietPollsAfterInput;
+    }
+  }
+  return polls;
 }
 
 int ObservedRun::run() {

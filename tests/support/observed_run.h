@@ -23,6 +23,9 @@ class ObservedRun : public ScriptedBackend {
   int polls_ = 0;
 };
 
+// The number of polls the script's steps take: the poll of the step after them is one more.
+int pollsOf(const std::string& script);
+
 // What the polls saw of the pop-ups.
 bool menuShown();
 bool dialogFrameShown();

@@ -1,0 +1,114 @@
+// The break key through the whole program, at every kind of moment: wherever the program is, it
+// shows the notice, waits for one key and ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/render_running.h"
+#include "platform/screen.h"
+#include "platform/stop.h"
+#include "platform/text.h"
+#include "support/observed_run.h"
+#include "support/screen_fixture.h"
+#include "support/test_backend.h"
+#include "widgets/widget_table.h"
+
+namespace {
+
+std::string click(int x, int y) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease\n";
+}
+
+const std::string firstPicture = "idle 100000\n";
+const std::string stopCycling = click(5, 5);
+const std::string selection =
+    firstPicture + stopCycling + "move 100 50\npress left\nmove 400 300\nrelease\n";
+const std::string dialog = selection + click(300, 188);
+const std::string editingLimit = dialog + click(400, 172) + "key Backspace\ntype 7\n";
+
+bool rendering() {
+  return RenderRunning::now();
+}
+bool cycling() {
+  return !rendering() && screen.palette != defaultPalette;
+}
+bool dragging() {
+  return !cycling() && !menuShown() && screen.pixels != defaultPicture().pixels;
+}
+bool editing() {
+  return propertiesDialogShown() && widgetTable[2].text.trimmed() == " 57";
+}
+
+struct Moment {
+  const char* name;
+  std::string before;            // the steps up to the break
+  std::function<bool()> state;   // what the program is doing when the break comes
+  std::string atThePrompt = "";  // steps at the closing prompt, before its idle polls and key
+};
+
+const std::string noticeAndPrompt = "*Break*\nHit any key to return to system\n";
+
+// The notice as the program prints it at the text position the break found.
+void expectNoticeOnScreen(const TextState& at) {
+  const Screen ended = screen;
+  TestBackend b;
+  onFreshScreen(b, [&] {
+    screen.pixels = ended.pixels;
+    setTextColour(at.colour);
+    moveTextCursor(at.row, at.column);
+    printText("*Break*", true);
+    printText("Hit any key to return to system", true);
+  });
+  EXPECT_TRUE(screen.pixels == ended.pixels)
+      << "no notice at row " << at.row << ", column " << at.column;
+}
+
+void expectBreak(const Moment& m) {
+  SCOPED_TRACE(m.name);
+  const std::string untilKey = m.before + "break\n" + m.atThePrompt + "idle 40\n";
+  const int breakPoll = pollsOf(m.before) + 1;
+  const int keyPoll = pollsOf(untilKey) + 1;
+  bool inState = false;
+  TextState at{};
+  int lastPoll = 0;
+  ObservedRun run(untilKey + "key x\n", [&](int poll) {
+    if (poll == breakPoll) {
+      inState = m.state();
+      at = textState();
+    }
+    lastPoll = poll;
+  });
+  EXPECT_EQ(run.run(), breakExitStatus);
+  EXPECT_TRUE(inState);
+  EXPECT_EQ(run.reports(), noticeAndPrompt);
+  EXPECT_EQ(lastPoll, keyPoll) << "the prompt waits for the key and ends at it";
+  expectNoticeOnScreen(at);
+}
+
+class BreakKeyInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { defaultPicture(); }
+};
+
+TEST_F(BreakKeyInTheProgram, WhileThePictureIsMade) {
+  expectBreak({"render", "idle 30\n", rendering});
+  expectBreak({"colour cycling", firstPicture, cycling});
+  expectBreak(
+      {"drag", firstPicture + stopCycling + "move 100 50\npress left\nmove 250 175\n", dragging});
+}
+
+TEST_F(BreakKeyInTheProgram, InThePopUps) {
+  expectBreak({"main menu", selection, menuShown});
+  expectBreak({"About box", selection + click(300, 156), aboutBoxShown});
+  expectBreak({"dialog", dialog, propertiesDialogShown});
+  expectBreak({"dialog, a field being edited", editingLimit, editing});
+  expectBreak({"iteration warning", editingLimit + "type 00\n" + click(200, 372), warningShown});
+}
+
+// The program is already ending: a second break has nothing more to stop.
+TEST_F(BreakKeyInTheProgram, AtTheClosingPromptItself) {
+  expectBreak({"closing prompt", firstPicture, cycling, "idle 40\nbreak\n"});
+}
+
+}  // namespace

@@ -1,6 +1,16 @@
 #include "render/view_parameters.h"
 
+#include <cmath>
+
 ViewParameters viewParameters;
+
+namespace {
+
+bool isFinite(PlanePoint p) {
+  return std::isfinite(p.cr) && std::isfinite(p.ci);
+}
+
+}  // namespace
 
 void computeScales() {
   auto& v = viewParameters;
@@ -21,6 +31,10 @@ void selectionToPlane(float ax, float ay, float bx, float by) {
   // Both corners are mapped through the old window before any of it changes.
   const PlanePoint a = pixelToPlane(ax, ay);
   const PlanePoint b = pixelToPlane(bx, by);
+  // A screen window of no width or height has no scale, and a plane window near the largest
+  // reals can overflow: such a selection names no plane window. The old one stays, so that the
+  // dialog opens with numbers it can show and the user can mend the screen window there.
+  if (!isFinite(a) || !isFinite(b)) return;
   auto& v = viewParameters;
   v.planeXMin = a.cr;
   v.planeXMax = b.cr;

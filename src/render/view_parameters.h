@@ -32,4 +32,5 @@ void computeScales();
 PlanePoint pixelToPlane(float x, float y);
 PlanePoint pixelToPlane(const ViewParameters& v, float x, float y);
 // The press corner a becomes (planeXMin, planeYMin), the release corner b (planeXMax, planeYMax).
+// A selection that maps to no finite window leaves the plane window as it is.
 void selectionToPlane(float ax, float ay, float bx, float by);

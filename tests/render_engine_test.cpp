@@ -77,6 +77,7 @@ struct Input {
   int buttonAtPoll = 0;
   bool recordScreens = false;
   void (*beforeNextCall)() = [] {};
+  int pollLimit = TestBackend{}.pollLimit;  // the render is stopped after as many polls
 };
 
 // Renders the scene with the engine, once and then again after every interruption, as the main
@@ -85,6 +86,7 @@ std::vector<Outcome> render(RenderEngine engine, const Scene& s, const Input& in
   renderEngine = engine;
   std::vector<Outcome> outcomes;
   TestBackend b;
+  b.pollLimit = in.pollLimit;
   onFreshScreen(b, [&] {
     setUp(s);
     RenderCursor cursor{static_cast<float>(s.x1), static_cast<float>(s.y1)};
@@ -169,6 +171,25 @@ TEST(RenderEngine, MirroredAndShiftedWindows) {
       {.name = "narrow window", .x1 = 0, .y1 = 0, .x2 = 1, .y2 = 460},
   };
   for (const Scene& s : scenes) expectSameAsReference(s);
+}
+
+// Beyond 2^31 a step of 94 no longer moves a 32-bit cursor: the row, or the picture, ends there
+// instead of rendering the same block for ever.
+TEST(RenderEngine, WindowsBeyondTheReachOfAThirtyTwoBitCursorEnd) {
+  const Scene scenes[] = {
+      {.name = "window far left", .x1 = -9999999999},
+      {.name = "window far above", .y1 = -9999999999},
+      {.name = "far left and above", .x1 = -9999999999, .y1 = -9999999999},
+      {.name = "rows reaching past 2^31", .x1 = 2147483000, .x2 = 9999999999, .y2 = 200},
+      {.name = "columns reaching past 2^31", .y1 = 2147483000, .x2 = 200, .y2 = 9999999999},
+  };
+  for (const Scene& s : scenes) {
+    const auto outcomes = render(RenderEngine::reference, s, {.pollLimit = 10000});
+    ASSERT_EQ(outcomes.size(), 1u) << s.name;
+    EXPECT_EQ(outcomes[0].abortFlag, 0) << s.name;
+    EXPECT_TRUE(outcomes[0].cursorX >= s.x2 || outcomes[0].cursorY >= s.y2) << s.name;
+    expectSameAsReference(s);
+  }
 }
 
 TEST(RenderEngine, DrawModesOverAnOldPicture) {

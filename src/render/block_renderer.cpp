@@ -1,5 +1,9 @@
 #include "render/block_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/render_running.h"
@@ -27,6 +31,14 @@ bool unusable() {
   return v.iterationLimit == 0 || v.screenX2 == v.screenX1 || v.screenY2 == v.screenY1;
 }
 
+// The first 32-bit row at or below the bound, which a cursor counts as past; infinity for a
+// bound beyond the 32-bit range.
+float atOrBelow(double bound) {
+  constexpr double largest = std::numeric_limits<float>::max();
+  const float row = static_cast<float>(std::clamp(bound, -largest, largest));
+  return row < bound ? std::nextafter(row, std::numeric_limits<float>::infinity()) : row;
+}
+
 }  // namespace
 
 void pollForInterrupt() {
@@ -41,11 +53,18 @@ void pollForInterrupt() {
   viewParameters.abortFlag = 1;
 }
 
+// Far from the origin (beyond 2^31) a step of 94 no longer moves a 32-bit cursor, and the
+// blocks after it can never be reached: the row ends there, and a row that cannot move on ends
+// the picture, with the cursor past the window so that the next pass does not render it again.
 bool advanceCursor(RenderCursor& cursor, const ViewParameters& v) {
-  cursor.x = cursor.x + rootBlockSize;
-  if (cursor.x < v.screenX2) return true;
+  const float nextX = cursor.x + rootBlockSize;
+  if (nextX != cursor.x) {
+    cursor.x = nextX;
+    if (cursor.x < v.screenX2) return true;
+  }
   cursor.x = static_cast<float>(v.screenX1);
-  cursor.y = cursor.y + rootBlockSize;
+  const float nextY = cursor.y + rootBlockSize;
+  cursor.y = nextY != cursor.y ? nextY : atOrBelow(v.screenY2);
   return cursor.y < v.screenY2;
 }
 

@@ -1,6 +1,8 @@
 #include "control/zoom.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 #include "dialogs/field_texts.h"
@@ -49,6 +51,14 @@ double fieldValue(int i) {
   return text == writtenFields[i].text ? writtenFields[i].value : parseNumber(text);
 }
 
+// Beyond the range of 32-bit reals a limit would become infinity, which no number text can
+// show: the warning could not print it. The largest 32-bit real of its sign stands in; the
+// iteration counter stops far below it either way.
+float limitOf(double value) {
+  constexpr double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -largest, largest));
+}
+
 }  // namespace
 
 void writeFieldTexts() {
@@ -66,7 +76,7 @@ void writeFieldTexts() {
 void readFieldTexts() {
   for (int i = 1; i <= fieldCount; ++i) {
     if (i == limitField) {
-      viewParameters.iterationLimit = static_cast<float>(fieldValue(i));
+      viewParameters.iterationLimit = limitOf(fieldValue(i));
     } else {
       viewParameters.*wideParameters[i] = fieldValue(i);
     }

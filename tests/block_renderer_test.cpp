@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -277,3 +278,10 @@ TEST(BlockRenderer, DrawModeLosesItsTrailingBlanksWhenARenderStarts) {
 }
 
 }  // namespace
+
+TEST(BlockRenderer, AWindowEdgeBeyondThe32BitRangePutsTheCursorAtItsLargestReal) {
+  constexpr float largest = std::numeric_limits<float>::max();
+  const std::pair<double, float> cases[] = {
+      {600, 600}, {-9999999999, -1e10f}, {1e300, largest}, {-1e300, -largest}, {1e39, largest}};
+  for (const auto& [edge, position] : cases) EXPECT_EQ(cursorPosition(edge), position) << edge;
+}

@@ -93,8 +93,7 @@ void zoomAndEdit(float startX, float startY, float endX, float endY, RenderCurso
   runPropertiesDialog();
   if (viewParameters.cancelFlag == 0) {
     readFieldTexts();
-    cursor = {static_cast<float>(viewParameters.screenX1),
-              static_cast<float>(viewParameters.screenY1)};
+    cursor = {cursorPosition(viewParameters.screenX1), cursorPosition(viewParameters.screenY1)};
   } else {
     viewParameters = before;
   }

@@ -34,12 +34,16 @@ bool unusable() {
 // The first 32-bit row at or below the bound, which a cursor counts as past; infinity for a
 // bound beyond the 32-bit range.
 float atOrBelow(double bound) {
-  constexpr double largest = std::numeric_limits<float>::max();
-  const float row = static_cast<float>(std::clamp(bound, -largest, largest));
+  const float row = cursorPosition(bound);
   return row < bound ? std::nextafter(row, std::numeric_limits<float>::infinity()) : row;
 }
 
 }  // namespace
+
+float cursorPosition(double edge) {
+  constexpr double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(edge, -largest, largest));
+}
 
 void pollForInterrupt() {
   float buttons, x, y;
@@ -62,7 +66,7 @@ bool advanceCursor(RenderCursor& cursor, const ViewParameters& v) {
     cursor.x = nextX;
     if (cursor.x < v.screenX2) return true;
   }
-  cursor.x = static_cast<float>(v.screenX1);
+  cursor.x = cursorPosition(v.screenX1);
   const float nextY = cursor.y + rootBlockSize;
   cursor.y = nextY != cursor.y ? nextY : atOrBelow(v.screenY2);
   return cursor.y < v.screenY2;

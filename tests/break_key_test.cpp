@@ -16,10 +16,6 @@
 
 namespace {
 
-std::string click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease\n";
-}
-
 const std::string firstPicture = "idle 100000\n";
 const std::string stopCycling = click(5, 5);
 const std::string selection =

@@ -13,10 +13,6 @@
 
 namespace {
 
-std::string click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease\n";
-}
-
 std::string drag(int ax, int ay, int bx, int by) {
   return "move " + std::to_string(ax) + " " + std::to_string(ay) + "\npress left\nmove " +
          std::to_string((ax + bx) / 2) + " " + std::to_string((ay + by) / 2) + "\nmove " +

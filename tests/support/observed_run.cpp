@@ -27,6 +27,10 @@ MouseReading ObservedRun::pollMouse() {
   return ScriptedBackend::pollMouse();
 }
 
+std::string click(int x, int y) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease\n";
+}
+
 int pollsOf(const std::string& script) {
   int polls = 0;
   for (const Step& s : steps(script)) {

@@ -138,7 +138,13 @@ double iterationsOf(const View& view) {
   return counting.total;
 }
 
-// The wall time of a whole process, from its start to its end; nullopt when it failed.
+// The wall time of a whole process, from its start to its end; nullopt when it failed, and
+// always in the web build, whose module starts no processes.
+#ifdef __EMSCRIPTEN__
+std::optional<double> timeProcess(const std::vector<std::string>&) {
+  return std::nullopt;
+}
+#else
 std::optional<double> timeProcess(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -158,6 +164,7 @@ std::optional<double> timeProcess(const std::vector<std::string>& args) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return seconds;
 }
+#endif
 
 // The best of some runs: the least disturbed by the rest of the machine.
 template <typename Measure>
@@ -241,8 +248,8 @@ int benchmark(int runs, bool withXaos) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   double deepSeconds = 0;
-  std::printf("%u hardware threads, AVX2 %s, engine %s\n", std::thread::hardware_concurrency(),
-              avx2Available() ? "yes" : "no", engineName().c_str());
+  std::printf("%u hardware threads, vector kernel %s, engine %s\n",
+              std::thread::hardware_concurrency(), vectorKernelName(), engineName().c_str());
   std::printf("%-15s %10s %10s %7s %10s %12s %10s %7s\n", "view", "reference", "engine", "ratio",
               "Giter/s", "our process", "xaos", "ours/x");
   for (const View& view : views) {

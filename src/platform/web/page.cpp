@@ -1,16 +1,7 @@
 #include "platform/web/page.h"
 
 #include <bit>
-
-namespace {
-
-// 0xAARRGGBB as the canvas's bytes red, green, blue, alpha, in a little-endian word.
-std::uint32_t canvasOrder(std::uint32_t argb) {
-  static_assert(std::endian::native == std::endian::little);
-  return (argb & 0xff00ff00) | (argb >> 16 & 0xff) | (argb & 0xff) << 16;
-}
-
-}  // namespace
+#include <utility>
 
 ScreenLayout Page::resize(int width, int height) {
   layout_ = layoutFor(width, height);
@@ -55,11 +46,17 @@ Page::KeyUse Page::pressKey(const PageKey& key, bool repeated) {
 // The canvas holds the screen at its own size, which the page enlarges; the pointer is painted
 // into it like the window paints it, dot by screen pixel.
 bool Page::showFrame() {
-  if (backend_.takeFrame(frame_)) stale_ = true;
+  if (backend_.takeFrame(frame_)) {
+    // The canvas takes its bytes red first, which in a little-endian word is 0xAABBGGRR: with
+    // red and blue swapped, the window's painting in 0xAARRGGBB gives just that. The pointer
+    // is black and white, the same either way.
+    static_assert(std::endian::native == std::endian::little);
+    for (PaletteEntry& entry : frame_.palette) std::swap(entry.red, entry.blue);
+    stale_ = true;
+  }
   if (!stale_) return false;
   paintFrame(frame_, pointer_, layoutFor(screenWidth, screenHeight),
              {image_.data(), screenWidth, screenWidth, screenHeight});
-  for (std::uint32_t& pixel : image_) pixel = canvasOrder(pixel);
   stale_ = false;
   backend_.frameShown();
   return true;

@@ -7,7 +7,9 @@
   const canvas = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const fullscreenButton = document.getElementById('fullscreen');
-  const context = canvas.getContext('2d');
+  // Opaque and apart from the page's other drawing, which spares the browser blending and
+  // compositing work at every frame of the colour cycling.
+  const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
   const image = context.createImageData(canvas.width, canvas.height);
   const buttonBits = [1, 4, 2];  // left, middle, right as the mouse driver counts them
   const keyUse = {browser: 0, program: 1, breakKey: 2, fullscreen: 3};

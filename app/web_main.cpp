@@ -19,8 +19,8 @@ namespace {
 struct Run {
   SdlBackend backend;
   Page page{backend};
-  std::thread system;
 };
+// Kept until the program is started again, when the system thread no longer uses it.
 std::unique_ptr<Run> run;
 
 // Runs on the system's thread. The page learns of a frame or of the end only through
@@ -35,11 +35,11 @@ void runOnSystemThread(SdlBackend& backend) {
 
 extern "C" {
 
-// Starts the program, or starts it again once it has ended.
+// Starts the program, or starts it again once it has ended. The thread is not joined: the
+// browser's main thread must never wait, and the end was the thread's last use of the run.
 EMSCRIPTEN_KEEPALIVE void webStart() {
-  if (run) run->system.join();
   run = std::make_unique<Run>();
-  run->system = std::thread(runOnSystemThread, std::ref(run->backend));
+  std::thread(runOnSystemThread, std::ref(run->backend)).detach();
 }
 
 // Places the canvas for a browser window of this size in device pixels.

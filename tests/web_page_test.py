@@ -3,8 +3,9 @@
 steps: the first picture, a drag's outline, the menu, the About box, and a whole zoom through
 the dialog (a typed iteration limit above 400, the warning answered, XOR mode) with the next
 picture. The page takes the keys without a click, Esc ends the program and the page says so,
-the program starts again without a reload, Ctrl+Break stops it with the break report; and a
-host without the isolation headers shows the same pixels.
+the program starts again without a reload, a resize during a render and a hidden tab lose
+nothing, Ctrl+Break stops it with the break report, a browser without WebAssembly gets a plain
+message; and a host without the isolation headers shows the same pixels.
 
 Usage: web_page_test.py SITE_DIR REPLAY_TOOL"""
 import os
@@ -92,10 +93,61 @@ def restart_and_zoom(page, expected):
     page.click_at(200, 372)
     page.expect_screen(expected, "warning", 200, 372)
     page.keys("n")
+    # A resize during the render: the screen takes the new scale, the render goes on.
+    page.driver.set_window_size(1000, 800)
+    if page.find_screen_area() != 1:
+        fail(f"a 1000 x 800 browser window shows the screen at scale {page.scale}, expected 1")
     page.point_at(639, 479)
     page.wait_for_screen(page.cycling, "colour cycling after the zoom")
     page.click_at(639, 479)
     page.expect_screen(expected, "zoomed", 639, 479)
+
+
+def hidden_tab(page, expected):
+    """A hidden tab gets no animation frames, so the colour cycling pauses; shown again, it
+    goes on and the program still takes the mouse."""
+    page.point_at(639, 479)
+    page.wait_for_screen(page.cycling, "colour cycling")
+    page.script("""
+        window.hiddenLog = {hidden: 0, drawnWhileHidden: 0};
+        const draw = Module.drawImage;
+        Module.drawImage = bytes => {
+          if (document.hidden) hiddenLog.drawnWhileHidden++;
+          draw(bytes);
+        };
+        document.addEventListener('visibilitychange', () => {
+          if (document.hidden) hiddenLog.hidden++;
+        });""")
+    shown = page.driver.current_window_handle
+    page.driver.switch_to.new_window("tab")
+    page.driver.get("about:blank")
+    # The blank tab shows a few animation frames of its own, time for the hidden one to draw.
+    page.script("return new Promise(done => { let n = 0; const f = () => ++n < 30 ? "
+                "requestAnimationFrame(f) : done(); requestAnimationFrame(f); })")
+    page.driver.close()
+    page.driver.switch_to.window(shown)
+    log = page.script("return window.hiddenLog")
+    if log["hidden"] == 0:
+        fail("the page was not hidden behind the other tab")
+    if log["drawnWhileHidden"] != 0:
+        fail(f"the hidden page drew {log['drawnWhileHidden']} frames")
+    page.wait_for_screen(page.cycling, "colour cycling after the tab was shown again")
+    page.click_at(639, 479)
+    page.expect_screen(expected, "default", 639, 479)
+
+
+def without_webassembly(work, server):
+    """A browser without WebAssembly gets a plain message. Chromium always has it, so the page
+    is opened with it taken away before any of the page's scripts run."""
+    page = Browser(work)
+    try:
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": "delete self.WebAssembly;"})
+        page.open(server.url)
+        wait_until(lambda: "WebAssembly" in page.notice() and "nevykdo" in page.notice(),
+                   "the message for a browser without WebAssembly", 30)
+    finally:
+        page.close()
 
 
 def break_key(page):
@@ -139,6 +191,10 @@ def main():
                 if not page.script("return self.crossOriginIsolated"):
                     fail("the page served with the isolation headers is not isolated")
                 interaction(page, expected)
+                page.driver.find_element("css selector", "#notice button").click()
+                page.find_screen_area()
+                hidden_tab(page, expected)
+                without_webassembly(work, server)
         except Failure as failure:
             print(f"FAIL ({'plain host' if plain else 'isolating server'}): {failure}",
                   file=sys.stderr)

@@ -69,7 +69,7 @@ class Server:
         self.process.wait()
 
 
-def chromium_options(profile):
+def chromium_options(profile, extra):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
     arguments = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -77,19 +77,20 @@ def chromium_options(profile):
                  "--disable-sync", f"--user-data-dir={profile}", f"--window-size={WINDOW_SIZE}"]
     if os.geteuid() == 0:
         arguments.append("--no-sandbox")
-    for argument in arguments:
+    for argument in arguments + list(extra):
         options.add_argument(argument)
     return options
 
 
 class Browser:
-    """One headless Chromium with a fresh profile, showing one page."""
+    """One headless Chromium with a fresh profile, showing one page; extra arguments go to
+    the browser."""
 
-    def __init__(self, work):
+    def __init__(self, work, extra=()):
         self.work = work
         self.profile = tempfile.mkdtemp(dir=work)
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")),
-                                       options=chromium_options(self.profile))
+                                       options=chromium_options(self.profile, extra))
         self.mask = []
         self.shot = None
 

@@ -35,7 +35,7 @@ function(mandelbrot_node_programs)
     target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1 -sNODERAWFS=1
                         "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
     string(JOIN " " node ${WEB_NODE})
-    set(launcher ${CMAKE_BINARY_DIR}/${target})
+    set(launcher ${CMAKE_CURRENT_BINARY_DIR}/${target})
     file(WRITE ${launcher} "#!/bin/sh\n# ${target} of the web build, run by node.\n"
          "exec ${node} \"$(dirname \"$0\")/${target}.js\" \"$@\"\n")
     file(CHMOD ${launcher} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ

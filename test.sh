@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test twice: in the release build, and in a second build under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang), which also runs the fuzz targets for a bounded time.
-# Everything the tests need is installed and built first.
+# UndefinedBehaviorSanitizer (clang), which also runs the fuzz targets for a bounded time; then
+# the web edition's tests. Everything the tests need is installed and built first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh" "$root/build"
@@ -9,3 +9,4 @@ root=$(cd "$(dirname "$0")" && pwd)
   -DMANDELBROT_SANITIZE=ON -DMANDELBROT_FUZZ=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
+"$root/scripts/test-web.sh" "$root/build"

@@ -139,12 +139,24 @@ double iterationsOf(const View& view) {
 }
 
 // The wall time of a whole process, from its start to its end; nullopt when it failed, and
-// always in the web build, whose module starts no processes.
+// always in the web build, whose module starts no processes and has no file of its own.
 #ifdef __EMSCRIPTEN__
+constexpr bool startsProcesses = false;
+
 std::optional<double> timeProcess(const std::vector<std::string>&) {
   return std::nullopt;
 }
+
+std::string selfPath() {
+  return {};
+}
 #else
+constexpr bool startsProcesses = true;
+
+std::string selfPath() {
+  return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
 std::optional<double> timeProcess(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -175,10 +187,6 @@ auto bestOf(int runs, Measure measure) -> decltype(measure()) {
     if (!best || (t && *t < *best)) best = t;
   }
   return best;
-}
-
-std::string selfPath() {
-  return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
 bool xaosInstalled() {
@@ -267,7 +275,7 @@ int benchmark(int runs, bool withXaos) {
     if (ours) {
       std::printf(" %11.4fs", *ours);
     } else {
-      std::printf(" %12s", "failed");
+      std::printf(" %12s", startsProcesses ? "failed" : "-");
     }
     if (xaos) {
       std::printf(" %9.4fs %6.2f\n", *xaos, ours ? *ours / *xaos : 0.0);

@@ -35,12 +35,24 @@ function(mandelbrot_node_programs)
     target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1 -sNODERAWFS=1
                         "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
     string(JOIN " " node ${WEB_NODE})
-    set(launcher ${CMAKE_BINARY_DIR}/${target})
+    set(launcher ${CMAKE_CURRENT_BINARY_DIR}/${target})
     file(WRITE ${launcher} "#!/bin/sh\n# ${target} of the web build, run by node.\n"
          "exec ${node} \"$(dirname \"$0\")/${target}.js\" \"$@\"\n")
     file(CHMOD ${launcher} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
          GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endforeach()
+endfunction()
+
+# A program run in a page of the site build-web/www/: main on a thread of its own, so that the
+# page's thread never blocks; the program comes out as NAME.js beside the page.
+function(mandelbrot_page_program target name page)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/www)
+  target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1 -sENVIRONMENT=web,worker
+                      "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/${page}
+      ${CMAKE_BINARY_DIR}/www/)
 endfunction()
 
 # The build's own tools are built for this machine by its own compiler, in a build of their own.

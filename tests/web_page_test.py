@@ -5,7 +5,8 @@ the dialog (a typed iteration limit above 400, the warning answered, XOR mode) w
 picture. The page takes the keys without a click, Esc ends the program and the page says so,
 the program starts again without a reload, a resize during a render and a hidden tab lose
 nothing, Ctrl+Break stops it with the break report, a browser without WebAssembly gets a plain
-message; and a host without the isolation headers shows the same pixels.
+message and one without its SIMD the portable build; and a host without the isolation
+headers shows the same pixels.
 
 Usage: web_page_test.py SITE_DIR REPLAY_TOOL"""
 import os
@@ -150,6 +151,23 @@ def without_webassembly(work, server):
         page.close()
 
 
+def without_simd(work, server, expected):
+    """A browser without WebAssembly SIMD gets the viewer built without it, and the same
+    pixels. Chromium has SIMD, so the page is told otherwise before its scripts run."""
+    page = Browser(work)
+    try:
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": "WebAssembly.validate = () => false;"})
+        page.open(server.url)
+        page.find_screen_area()
+        if not page.script("return [...document.scripts].some(s => "
+                           "s.src.endsWith('/mandelbrot-portable.js'))"):
+            fail("the page without SIMD did not load the portable viewer")
+        first_picture(page, expected)
+    finally:
+        page.close()
+
+
 def break_key(page):
     """Ctrl+Break stops the program with the break report on the screen; a key ends it."""
     page.chord(Keys.CONTROL, Keys.PAUSE)
@@ -195,6 +213,7 @@ def main():
                 page.find_screen_area()
                 hidden_tab(page, expected)
                 without_webassembly(work, server)
+                without_simd(work, server, expected)
         except Failure as failure:
             print(f"FAIL ({'plain host' if plain else 'isolating server'}): {failure}",
                   file=sys.stderr)

@@ -57,6 +57,16 @@
             'program cannot run. Open the page over HTTPS or from 127.0.0.1.');
   }
 
+  // The viewer is built twice: with WebAssembly's 128-bit SIMD, and without it for browsers
+  // that would refuse such a module. This module of one function with a SIMD instruction
+  // tells them apart.
+  function hasSimd() {
+    return WebAssembly.validate(new Uint8Array([
+      0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
+      253, 15, 253, 98, 11,
+    ]));
+  }
+
   function load() {
     if (typeof WebAssembly !== 'object') {
       say('Ši naršyklė nevykdo WebAssembly, todėl programa negali veikti.',
@@ -65,7 +75,7 @@
     }
     if (!isolate()) return;
     const script = document.createElement('script');
-    script.src = 'mandelbrot.js';
+    script.src = hasSimd() ? 'mandelbrot.js' : 'mandelbrot-portable.js';
     script.onerror = () => say('Nepavyko įkelti programos.', 'The program could not be loaded.');
     document.body.appendChild(script);
   }

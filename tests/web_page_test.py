@@ -2,7 +2,8 @@
 """The browser edition in headless Chromium, compared with the replay tool's snaps of the same
 steps: the first picture, a drag's outline, the menu, the About box, and a whole zoom through
 the dialog (a typed iteration limit above 400, the warning answered, XOR mode) with the next
-picture. The page takes the keys without a click, Esc ends the program and the page says so,
+picture. The page takes the keys without a click, refuses the context menu, switches to full
+screen and back by F11 and by its button, Esc ends the program and the page says so,
 the program starts again without a reload, a resize during a render and a hidden tab lose
 nothing, Ctrl+Break stops it with the break report, a browser without WebAssembly gets a plain
 message and one without its SIMD the portable build; and a host without the isolation
@@ -21,10 +22,14 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 TITLE = "Mandelbroto funkcijos atvaizdavimas"
 
 
-def first_picture(page, expected):
+def first_picture(page, expected, stop_by_key=False):
+    """The first picture, its colour cycling stopped by a click or by Esc."""
     page.point_at(639, 479)
     page.wait_for_screen(page.cycling, "colour cycling after the render")
-    page.click_at(639, 479)
+    if stop_by_key:
+        page.keys(Keys.ESCAPE)
+    else:
+        page.click_at(639, 479)
     page.expect_screen(expected, "default", 639, 479)
 
 
@@ -39,9 +44,39 @@ def interaction(page, expected):
         fail(f"the page's title is {page.driver.title!r}")
     if page.find_screen_area() != 2:
         fail(f"a 1500 x 1200 browser window shows the screen at scale {page.scale}, expected 2")
-    first_picture(page, expected)
+    if page.script("return getComputedStyle(document.getElementById('screen')).cursor") != "none":
+        fail("the system's pointer shows over the canvas")
+    # The page takes the keys from the start, without a click.
+    first_picture(page, expected, stop_by_key=True)
     if page.pixel(0, 0) != (0, 0, 0) or page.pixel(480, 230) != (255, 255, 255):
         fail("unexpected colours in the default picture")
+
+    # The right button, before any selection, leaves the program waiting; the browser's
+    # context menu does not open.
+    page.script("addEventListener('contextmenu', e => window.menuRefused = e.defaultPrevented)")
+    page.click_at(200, 300, "right")
+    wait_until(lambda: page.script("return window.menuRefused === true"),
+               "the context menu to be refused", 10)
+    page.expect_screen(expected, "default", 200, 300)
+
+    # F11 switches the page to full screen and back; the program never sees it.
+    page.keys(Keys.F11)
+    wait_until(lambda: page.script("return document.fullscreenElement !== null"),
+               "full screen after F11", 10)
+    page.keys(Keys.F11)
+    wait_until(lambda: page.script("return document.fullscreenElement === null"),
+               "the window again after F11", 10)
+    # So does the button beside the canvas.
+    button = page.driver.find_element("id", "fullscreen")
+    button.click()
+    wait_until(lambda: page.script("return document.fullscreenElement !== null"),
+               "full screen after the button", 10)
+    button.click()
+    wait_until(lambda: page.script("return document.fullscreenElement === null"),
+               "the window again after the button", 10)
+    page.find_screen_area()
+    page.point_at(639, 479)
+    page.expect_screen(expected, "default", 639, 479)
 
     # The program's pointer, a white arrow with its tip at the mouse, over the black rows.
     page.point_at(300, 470)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -13,6 +14,25 @@ namespace {
 
 bool sameReading(const MouseReading& a, const MouseReading& b) {
   return a.buttons == b.buttons && a.x == b.x && a.y == b.y;
+}
+
+// Whether two runs of bytes are equal, compared a word at a time. The library's comparison
+// goes byte by byte in WebAssembly, where a whole screen took 0.3 ms, at every look of a
+// program that watches the clock: 2 % of a core for a blinking cursor.
+bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  constexpr std::size_t word = sizeof(std::uint64_t), block = 8 * word;
+  std::size_t i = 0;
+  for (; i + block <= n; i += block) {
+    std::uint64_t difference = 0;
+    for (std::size_t k = i; k < i + block; k += word) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + k, word);
+      std::memcpy(&y, b + k, word);
+      difference |= x ^ y;
+    }
+    if (difference != 0) return false;
+  }
+  return std::equal(a + i, a + n, b + i);
 }
 
 }  // namespace
@@ -73,7 +93,7 @@ bool SdlBackend::lookDue(std::chrono::milliseconds period) {
 
 bool SdlBackend::screenChanged() const {
   return pointerVisible() != lastPosted_.pointerVisible || screen.palette != lastPosted_.palette ||
-         !std::equal(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
+         !sameBytes(screen.pixels.data(), lastPosted_.pixels.data(), screen.pixels.size());
 }
 
 // An unchanged screen is not posted again, so an idle window has nothing to show.

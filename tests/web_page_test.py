@@ -5,7 +5,7 @@ the dialog (a typed iteration limit above 400, the warning answered, XOR mode) w
 picture. The page takes the keys without a click, refuses the context menu, switches to full
 screen and back by F11 and by its button, Esc ends the program and the page says so,
 the program starts again without a reload, a resize during a render and a hidden tab lose
-nothing, Ctrl+Break stops it with the break report, a browser without WebAssembly gets a plain
+nothing, a high-density display keeps the pixels sharp, Ctrl+Break stops it with the break report, a browser without WebAssembly gets a plain
 message and one without its SIMD the portable build; and a host without the isolation
 headers shows the same pixels.
 
@@ -203,6 +203,20 @@ def without_simd(work, server, expected):
         page.close()
 
 
+def high_density(work, server, expected):
+    """On a display of 1.5 device pixels to the page's pixel, the whole scale is one of device
+    pixels, so every screen pixel is still a sharp square."""
+    page = Browser(work, ["--force-device-scale-factor=1.5"])
+    try:
+        page.open(server.url)
+        if page.find_screen_area() != 3:
+            fail(f"at 1.5 device pixels a page pixel the screen has scale {page.scale}, "
+                 "expected 3")
+        first_picture(page, expected)
+    finally:
+        page.close()
+
+
 def break_key(page):
     """Ctrl+Break stops the program with the break report on the screen; a key ends it."""
     page.chord(Keys.CONTROL, Keys.PAUSE)
@@ -249,6 +263,7 @@ def main():
                 hidden_tab(page, expected)
                 without_webassembly(work, server)
                 without_simd(work, server, expected)
+                high_density(work, server, expected)
         except Failure as failure:
             print(f"FAIL ({'plain host' if plain else 'isolating server'}): {failure}",
                   file=sys.stderr)

@@ -3,11 +3,11 @@
 steps: the first picture, a drag's outline, the menu, the About box, and a whole zoom through
 the dialog (a typed iteration limit above 400, the warning answered, XOR mode) with the next
 picture. The page takes the keys without a click, refuses the context menu, switches to full
-screen and back by F11 and by its button, Esc ends the program and the page says so,
-the program starts again without a reload, a resize during a render and a hidden tab lose
-nothing, a high-density display keeps the pixels sharp, Ctrl+Break stops it with the break report, a browser without WebAssembly gets a plain
-message and one without its SIMD the portable build; and a host without the isolation
-headers shows the same pixels.
+screen and back by F11 and by its button; Esc ends the program and the page says so; the
+program starts again without a reload; a resize during a render and a hidden tab lose
+nothing; a high-density display keeps the pixels sharp; Ctrl+Break stops the program with
+the break report; a browser without WebAssembly gets a plain message and one without its
+SIMD the portable build; and a host without the isolation headers shows the same pixels.
 
 Usage: web_page_test.py SITE_DIR REPLAY_TOOL"""
 import os

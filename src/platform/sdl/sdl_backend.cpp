@@ -22,6 +22,12 @@ bool bringsNews(const PollRecord& record, const MouseReading& before) {
          record.closed;
 }
 
+// Whether all it brings is the pointer somewhere else.
+bool movedOnly(const PollRecord& record, const MouseReading& before) {
+  return record.mouse.buttons == before.buttons && record.key.empty() && !record.breakPressed &&
+         !record.closed;
+}
+
 }  // namespace
 
 float clockValue(std::chrono::system_clock::time_point time) {
@@ -45,9 +51,11 @@ MouseReading SdlBackend::pollMouse() {
   const bool colourChanged = paceColourChanges();
   PollRecord record = takeInput();
   const bool news = bringsNews(record, seen_.mouse);
+  const bool change = news && !movedOnly(record, seen_.mouse);
   enter(std::move(record));
   if (!colourChanged) lookOrRest(news);
   newsBefore_ = news;
+  changeBefore_ = change;
   return seen_.mouse;
 }
 
@@ -75,7 +83,7 @@ PollRecord SdlBackend::takeInput() {
       break;
     }
   }
-  if (queued_.empty()) clear(inputQueued);
+  clearQueueRequests();
   return record;
 }
 
@@ -89,10 +97,12 @@ void SdlBackend::enter(PollRecord record) {
 }
 
 // A palette change waits until the window has shown the previous frame, which paces the
-// colour cycling to the display; a change that answers input, the cycling's end, goes at once.
+// colour cycling to the display, and the mouse's moves do not hurry it. A button change or a
+// key ends the wait at once, and the palette change that answers one, the cycling's end, does
+// not wait at all.
 bool SdlBackend::paceColourChanges() {
   if (screen.palette == lastPosted_.palette) return false;
-  if (!newsBefore_) waitForFrameShown();
+  if (!changeBefore_) waitForFrameShown();
   postFrame();
   busy_ = true;
   return true;
@@ -127,7 +137,9 @@ void SdlBackend::rest() {
 
 void SdlBackend::waitForFrameShown() {
   std::unique_lock lock(wakeMutex_);
-  wake_.wait(lock, [this] { return (requested() & (frameWanted | breakPressed | closed)) != 0; });
+  wake_.wait(lock, [this] {
+    return (requested() & (frameWanted | changeQueued | breakPressed | closed)) != 0;
+  });
 }
 
 // The render polls thousands of times a picture; it is enough to look at the screen once a
@@ -170,7 +182,7 @@ void SdlBackend::flushKeys() {
   keys_.clear();
   const std::lock_guard lock(mutex_);
   std::erase_if(queued_, [](const WindowInput& in) { return in.kind == WindowInput::key; });
-  if (queued_.empty()) clear(inputQueued);
+  clearQueueRequests();
 }
 
 float SdlBackend::clockSeconds() {
@@ -188,7 +200,7 @@ void SdlBackend::reportStop(std::string_view report) {
   std::fflush(stderr);
 }
 
-void SdlBackend::request(Request what) {
+void SdlBackend::request(unsigned what) {
   requests_.fetch_or(what, std::memory_order_release);
   // Passing through the mutex orders the request before a sleeping poll's last look at it.
   { const std::lock_guard lock(wakeMutex_); }
@@ -201,13 +213,21 @@ void SdlBackend::clear(unsigned what) {
 
 // Called with mutex_ held. Moves in a row are one: the program sees where the pointer is.
 void SdlBackend::queue(WindowInput in) {
-  if (in.kind == WindowInput::move && !queued_.empty() &&
-      queued_.back().kind == WindowInput::move) {
+  const bool move = in.kind == WindowInput::move;
+  if (move && !queued_.empty() && queued_.back().kind == WindowInput::move) {
     queued_.back() = std::move(in);
   } else {
     queued_.push_back(std::move(in));
   }
-  request(inputQueued);
+  request(move ? inputQueued : inputQueued | changeQueued);
+}
+
+// Called with mutex_ held, after input has left the queue.
+void SdlBackend::clearQueueRequests() {
+  if (std::none_of(queued_.begin(), queued_.end(),
+                   [](const WindowInput& in) { return in.kind != WindowInput::move; })) {
+    clear(queued_.empty() ? inputQueued | changeQueued : unsigned(changeQueued));
+  }
 }
 
 void SdlBackend::moveMouse(int x, int y) {

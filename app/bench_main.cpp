@@ -34,7 +34,7 @@
 #include "render/escape_count.h"
 #include "render/evaluate_point.h"
 #include "render/render_engine.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 extern char** environ;
 

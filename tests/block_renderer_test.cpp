@@ -10,7 +10,7 @@
 
 #include "platform/mouse.h"
 #include "platform/screen.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/text.h"
 #include "support/observed_run.h"
 #include "support/screen_fixture.h"
-#include "support/test_backend.h"
-#include "widgets/widget_table.h"
+#include "platform/scripted/test_backend.h"
+#include "shared/widget_table.h"
 
 namespace {
 

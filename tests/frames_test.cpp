@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "support/service_checks.h"
 #include "widgets/button_face.h"
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 namespace {
 

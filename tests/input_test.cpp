@@ -9,7 +9,7 @@
 #include "platform/stop.h"
 #include "platform/text.h"
 #include "platform/wait_key_or_click.h"
-#include "support/test_backend.h"
+#include "platform/scripted/test_backend.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/text.h"
 #include "render/block_renderer.h"
 #include "support/screen_fixture.h"
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 namespace {
 

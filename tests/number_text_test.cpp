@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/stop.h"
-#include "support/test_backend.h"
+#include "platform/scripted/test_backend.h"
 
 namespace {
 

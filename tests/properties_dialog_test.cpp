@@ -11,9 +11,9 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "support/screen_fixture.h"
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 namespace {
 

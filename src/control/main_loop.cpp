@@ -12,8 +12,8 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
-#include "render/view_parameters.h"
-#include "widgets/widget_table.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "dialogs/field_texts.h"
 #include "dialogs/properties_dialog.h"
 #include "platform/number_text.h"
-#include "render/view_parameters.h"
-#include "widgets/widget_table.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 
 namespace {
 

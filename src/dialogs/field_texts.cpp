@@ -1,9 +1,9 @@
 #include "dialogs/field_texts.h"
 
 #include "dialogs/properties_dialog.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "widgets/field_editor.h"
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 std::array<std::string, 12> backupTexts;
 

@@ -10,11 +10,11 @@
 #include "platform/mouse.h"
 #include "platform/number_text.h"
 #include "platform/screen.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "widgets/button_face.h"
 #include "widgets/field_editor.h"
 #include "widgets/find_widget.h"
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "render/block_walk.h"
 #include "render/evaluate_point.h"
 #include "render/render_engine.h"
-#include "render/view_parameters.h"
-#include "widgets/fixed_text.h"
+#include "shared/view_parameters.h"
+#include "shared/fixed_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/screen.h"
 #include "render/block_renderer.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 constexpr float rootBlockSize = 94;
 

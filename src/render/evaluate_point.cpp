@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/screen.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 namespace {
 

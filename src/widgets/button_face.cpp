@@ -5,7 +5,7 @@
 #include "platform/screen.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 namespace {
 

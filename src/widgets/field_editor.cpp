@@ -9,7 +9,7 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "widgets/fixed_text.h"
+#include "shared/fixed_text.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/find_widget.h"
 
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 namespace {
 

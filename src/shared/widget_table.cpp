@@ -1,8 +1,8 @@
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 #include <cmath>
 
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 WidgetTable widgetTable;
 std::array<std::string, 12> defaultTexts;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "widgets/fixed_text.h"
+#include "shared/fixed_text.h"
 
 struct Widget {
   std::int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/draw_mode_line.h"
 #include "dialogs/field_texts.h"
 #include "platform/image.h"
 #include "platform/mouse.h"

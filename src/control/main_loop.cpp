@@ -17,14 +17,6 @@
 
 namespace {
 
-// Menu choices.
-constexpr std::int16_t aboutChoice = 18;
-constexpr std::int16_t zoomChoice = 19;
-constexpr std::int16_t quitChoice = 20;
-
-// The warning's answers.
-constexpr float changeLimitAnswer = 1;
-
 // What the main loop keeps from pass to pass.
 struct MainLoop {
   RenderCursor cursor;
@@ -102,10 +94,10 @@ void selectRectangle() {
 }
 
 void carryOut(std::int16_t choice) {
-  if (choice == quitChoice) endProgram(0);
-  if (choice == zoomChoice)
+  if (choice == widgetNumber::quit) endProgram(0);
+  if (choice == widgetNumber::zoom)
     zoomAndEdit(loop.startX, loop.startY, loop.endX, loop.endY, loop.cursor);
-  if (choice == aboutChoice) showAboutBox();
+  if (choice == widgetNumber::about) showAboutBox();
 }
 
 }  // namespace

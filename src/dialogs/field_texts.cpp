@@ -1,6 +1,6 @@
 #include "dialogs/field_texts.h"
 
-#include "dialogs/properties_dialog.h"
+#include "dialogs/draw_mode_line.h"
 #include "shared/view_parameters.h"
 #include "widgets/field_editor.h"
 #include "shared/widget_table.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/draw_mode_line.h"
 #include "dialogs/properties_event_loop.h"
 #include "platform/image.h"
 #include "platform/mouse.h"
@@ -13,10 +14,12 @@
 #include "widgets/field_editor.h"
 #include "widgets/frames.h"
 #include "shared/widget_table.h"
+#include "shared/layout.h"
 
 namespace {
 
-constexpr double left = 144, top = 132, right = 480, bottom = 389;
+constexpr double left = dialogRect.x1, top = dialogRect.y1;
+constexpr double right = dialogRect.x2, bottom = dialogRect.y2;
 
 struct Label {
   int row, colour;
@@ -43,10 +46,14 @@ struct Caption {
   int index, row, column;
 };
 
-constexpr Caption pushButtons[] = {{11, 47, 23}, {12, 47, 37}, {13, 47, 50}};
-constexpr Caption modeButtons[] = {{14, 44, 23}, {15, 44, 33}, {16, 44, 44}};
+constexpr Caption pushButtons[] = {{widgetNumber::execute, 47, 23},
+                                   {widgetNumber::cancel, 47, 37},
+                                   {widgetNumber::defaults, 47, 50}};
+constexpr Caption modeButtons[] = {{widgetNumber::firstModeButton, 44, 23},
+                                   {widgetNumber::firstModeButton + 1, 44, 33},
+                                   {widgetNumber::firstModeButton + 2, 44, 44}};
 // Printed with its blanks, the last caption would run past the dialog's right edge.
-constexpr Caption orButton{17, 44, 54};
+constexpr Caption orButton{widgetNumber::lastModeButton, 44, 54};
 
 void drawField(int index) {
   const Widget& w = widgetTable[index];
@@ -74,7 +81,8 @@ void drawModeLine() {
 void drawDialog() {
   fillBox(left, top, right, bottom, 0);
   drawPropertiesLabels();
-  for (int index = 1; index <= 10; ++index) drawField(index);
+  for (int index = widgetNumber::firstField; index <= widgetNumber::lastField; ++index)
+    drawField(index);
   for (const Caption& c : pushButtons) drawButton(c, widgetTable[c.index].text.str());
   drawModeLine();
   for (const Caption& c : modeButtons) drawButton(c, widgetTable[c.index].text.str());
@@ -99,17 +107,4 @@ void drawPropertiesLabels() {
     moveTextCursor(label.row, 20);
     printText(label.text, true);
   }
-}
-
-void showDrawMode(int index) {
-  viewParameters.drawMode = widgetTable[index].text.str();
-  printDrawMode();
-}
-
-// A name carried with its blanks would print past the dialog's right edge, outside the region
-// that is put back when it closes.
-void printDrawMode() {
-  moveTextCursor(42, 53);
-  setTextColour(2);
-  printText(withoutTrailingBlanks(viewParameters.drawMode) + "  ", true);
 }

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "render/block_renderer.h"
 #include "render/block_walk.h"
 #include "render/escape_count.h"
 #include "render/root_slot.h"

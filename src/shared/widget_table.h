@@ -15,6 +15,49 @@ struct Widget {
   FixedText<10> text;
 };
 
+// The groups of the table that the rest of the program relies on.
+namespace widgetNumber {
+constexpr std::int16_t firstField = 1, lastField = 10;  // the numeric fields, top to bottom
+constexpr std::int16_t execute = 11, cancel = 12, defaults = 13;
+constexpr std::int16_t firstModeButton = 14, lastModeButton = 17;  // "PSET", "XOR", "AND", "OR"
+constexpr std::int16_t about = 18, zoom = 19, quit = 20;           // the menu's items
+// The ranges the hit test searches: the dialog's widgets and the menu's items.
+constexpr std::int16_t firstDialogWidget = firstField, lastDialogWidget = lastModeButton;
+constexpr std::int16_t firstMenuItem = about, lastMenuItem = quit;
+}  // namespace widgetNumber
+
+struct WidgetRow {
+  double x1, y1, x2, y2;
+  const char* kind;
+  const char* key;
+  const char* text;
+};
+
+// Left, top, right, bottom; the kind, the hot key and the text.
+inline constexpr WidgetRow widgetRows[] = {
+    {144, 148, 480, 164, "langa", "2l", "100000"},  // numeric fields, top to bottom
+    {144, 164, 480, 180, "langa", "3l", "50"},
+    {144, 180, 480, 196, "langa", "4l", "-1"},
+    {144, 196, 480, 212, "langa", "5l", "-1"},
+    {144, 212, 480, 228, "langa", "6l", "1"},
+    {144, 228, 480, 244, "langa", "7l", "1"},
+    {144, 260, 480, 276, "langa", "9l", "1"},
+    {144, 276, 480, 292, "langa", "10l", "1"},
+    {144, 292, 480, 308, "langa", "11l", "600"},
+    {144, 308, 480, 324, "langa", "12l", "460"},
+    {146, 357, 255, 387, "vykdk", "V", "Vykdyk"},  // push buttons
+    {257, 357, 367, 387, "atsau", "A", "Atsauk"},
+    {369, 357, 478, 387, "pradn", "P", "Pradines"},
+    {146, 341, 228, 355, "pseta", "S", "PSET"},  // draw-mode buttons
+    {229, 341, 311, 355, "xoras", "X", "XOR"},
+    {312, 341, 395, 355, "andas", "N", "AND"},
+    {396, 341, 478, 355, "orass", "R", "OR"},
+    {224, 144, 368, 168, "apiep", "", ""},  // main-menu items
+    {224, 176, 368, 200, "opcij", "", ""},
+    {224, 208, 368, 232, "baigt", "b", "b"},
+};
+
+
 // Entries 1 to 20; 0 and 21 stay empty.
 using WidgetTable = std::array<Widget, 22>;
 extern WidgetTable widgetTable;

@@ -12,11 +12,11 @@
 #include "shared/fixed_text.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
+#include "shared/layout.h"
 
 namespace {
 
 constexpr std::size_t fieldWidth = 10;
-constexpr double textLeft = 312;
 constexpr double white = 15;
 const std::string backspace{'\b'};
 
@@ -40,7 +40,7 @@ void applyKey(std::string& text, const std::string& key) {
 }
 
 double textEnd(std::size_t length) {
-  return textLeft + 8 * static_cast<double>(length);
+  return fieldTextLeft + 8 * static_cast<double>(length);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void drawFieldText(const std::string& text, float row) {
   setTextColour(15);
   moveTextCursor(static_cast<int>(std::nearbyint(2 * row + 16)), 40);
   printText(text, true);
-  if (!text.empty()) captureRect(textLeft, top, textEnd(text.size()) - 1, top + 7, scratchImage);
+  if (!text.empty()) captureRect(fieldTextLeft, top, textEnd(text.size()) - 1, top + 7, scratchImage);
   fillFieldBox(305, top - 3, 463, top + 11);
-  if (!text.empty()) putImage(textLeft, top, scratchImage, PutVerb::Xor);
+  if (!text.empty()) putImage(fieldTextLeft, top, scratchImage, PutVerb::Xor);
 }

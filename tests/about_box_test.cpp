@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 #include "render/block_renderer.h"
 #include "support/screen_fixture.h"
+#include "shared/program_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "platform/screen.h"
 #include "support/service_checks.h"
+#include "shared/program_state.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "render/block_renderer.h"
 #include "support/screen_fixture.h"
 #include "shared/widget_table.h"
+#include "shared/program_state.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "shared/view_parameters.h"
 #include "support/screen_fixture.h"
 #include "shared/widget_table.h"
+#include "shared/program_state.h"
 
 namespace {
 

@@ -7,26 +7,17 @@
 #include "dialogs/main_menu.h"
 #include "effects/colour_cycling.h"
 #include "effects/outline_trail.h"
-#include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
+#include "shared/program_state.h"
 #include "shared/view_parameters.h"
 #include "shared/widget_table.h"
 
 namespace {
 
-// What the main loop keeps from pass to pass.
-struct MainLoop {
-  RenderCursor cursor;
-  float answer = 0;  // the last warning answer since the limit was last 400 or less
-  float buttons = 0, x = 0, y = 0;
-  float startX = 0, startY = 0;  // where the left button went down
-  float endX = 0, endY = 0;      // where the pointer was when the outline was last drawn
-  float trailCount = 0;
-};
-MainLoop loop;
+MainLoopState& loop = programState.mainLoop;
 
 void setUp() {
   clearScreen();
@@ -36,17 +27,7 @@ void setUp() {
   mouseReset();
   mouseHide();
   buildWidgetTable();
-  auto& v = viewParameters;
-  v.planeXMin = -2;
-  v.planeXMax = 0.5;
-  v.planeYMin = -1;
-  v.planeYMax = 1;
-  v.iterationLimit = 50;
-  v.screenX1 = 0;
-  v.screenX2 = 600;
-  v.screenY1 = 0;
-  v.screenY2 = 460;
-  v.escapeRadius = 2;
+  viewParameters = defaultView;
   loop.cursor = {0, 0};
 }
 
@@ -122,10 +103,7 @@ void runProgram() {
 
 void programEntry() {
   // A fresh start: everything the program keeps begins as it does in a new process.
-  viewParameters = {};
-  widgetTable = {};
-  outlineTrail = {};
-  loop = {};
+  programState = {};
   saveArea.assign(saveAreaWords, 0);
   runProgram();
   endProgram(0);

@@ -8,6 +8,7 @@
 #include "dialogs/field_texts.h"
 #include "dialogs/properties_dialog.h"
 #include "platform/number_text.h"
+#include "shared/program_state.h"
 #include "shared/view_parameters.h"
 #include "shared/widget_table.h"
 
@@ -33,13 +34,7 @@ constexpr std::array<double ViewParameters::*, fieldCount + 1> wideParameters = 
     &ViewParameters::screenY2,
 };
 
-// What each field was last written from. A text that still reads the same gives this value
-// back, so a zoom keeps the full precision of its numbers, not only what ten characters show.
-struct WrittenField {
-  std::string text;
-  double value = 0;
-};
-std::array<WrittenField, fieldCount + 1> writtenFields;
+auto& writtenFields = programState.writtenFields;
 
 void writeField(int i, const std::string& text, double value) {
   widgetTable[i].text = text;

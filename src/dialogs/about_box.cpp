@@ -10,6 +10,7 @@
 #include "platform/wait_key_or_click.h"
 #include "widgets/frames.h"
 #include "shared/layout.h"
+#include "shared/program_state.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include "widgets/field_editor.h"
 #include "shared/widget_table.h"
 
-std::array<std::string, 12> backupTexts;
-
 namespace {
 
 constexpr int fieldCount = 10;

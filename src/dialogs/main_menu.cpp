@@ -10,6 +10,7 @@
 #include "widgets/button_face.h"
 #include "widgets/find_widget.h"
 #include "shared/layout.h"
+#include "shared/program_state.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "widgets/frames.h"
 #include "shared/widget_table.h"
 #include "shared/layout.h"
+#include "shared/program_state.h"
 
 namespace {
 

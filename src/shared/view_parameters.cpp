@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-ViewParameters viewParameters;
-
 namespace {
 
 bool isFinite(PlanePoint p) {

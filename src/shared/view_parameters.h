@@ -22,7 +22,11 @@ struct ViewParameters {
   double scaleY = 0;
 };
 
-extern ViewParameters viewParameters;
+// The view the program starts with: the initial values above.
+inline const ViewParameters defaultView;
+
+// The program's one parameter set, kept in the program state.
+extern ViewParameters& viewParameters;
 
 struct PlanePoint {
   double cr, ci;

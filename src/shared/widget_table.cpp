@@ -4,9 +4,6 @@
 
 #include "shared/view_parameters.h"
 
-WidgetTable widgetTable;
-std::array<std::string, 12> defaultTexts;
-
 namespace {
 
 std::int16_t wholePixel(double v) {

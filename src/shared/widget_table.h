@@ -60,10 +60,13 @@ inline constexpr WidgetRow widgetRows[] = {
 
 // Entries 1 to 20; 0 and 21 stay empty.
 using WidgetTable = std::array<Widget, 22>;
-extern WidgetTable widgetTable;
+extern WidgetTable& widgetTable;
 
-// The default texts of numeric fields 1 to 10 and, at 11, the default draw mode.
-extern std::array<std::string, 12> defaultTexts;
+// Texts of numeric fields 1 to 10 and, at 11, a draw mode; 0 stays empty.
+using FieldTexts = std::array<std::string, 12>;
+constexpr int drawModeText = 11;
+// The default texts of the fields and the default draw mode.
+extern FieldTexts& defaultTexts;
 
 // Corners in the order left, top, right, bottom, rounded to whole pixels.
 void setWidget(double x1, double y1, double x2, double y2, std::string_view kind,

@@ -6,7 +6,6 @@
 #include "dialogs/properties_event_loop.h"
 #include "platform/image.h"
 #include "platform/mouse.h"
-#include "platform/number_text.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "shared/view_parameters.h"
@@ -56,10 +55,10 @@ constexpr Caption modeButtons[] = {{widgetNumber::firstModeButton, 44, 23},
 // Printed with its blanks, the last caption would run past the dialog's right edge.
 constexpr Caption orButton{widgetNumber::lastModeButton, 44, 54};
 
-void drawField(int index) {
+void drawField(std::int16_t index) {
   const Widget& w = widgetTable[index];
   shadeRect(w.x1, w.y1, w.x2, w.y2);
-  drawFieldText(w.text.trimmed(), static_cast<float>(parseNumber(w.key.str())));
+  drawFieldText(w.text.trimmed(), labelRow(index));
 }
 
 // The caption goes on black in the current text colour; the face then shades it with the rest
@@ -82,7 +81,7 @@ void drawModeLine() {
 void drawDialog() {
   fillBox(left, top, right, bottom, 0);
   drawPropertiesLabels();
-  for (int index = widgetNumber::firstField; index <= widgetNumber::lastField; ++index)
+  for (std::int16_t index = widgetNumber::firstField; index <= widgetNumber::lastField; ++index)
     drawField(index);
   for (const Caption& c : pushButtons) drawButton(c, widgetTable[c.index].text.str());
   drawModeLine();

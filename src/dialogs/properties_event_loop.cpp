@@ -8,7 +8,6 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "platform/number_text.h"
 #include "platform/screen.h"
 #include "shared/view_parameters.h"
 #include "widgets/button_face.h"
@@ -43,7 +42,7 @@ struct FieldCursor {
   void select(std::int16_t index) {
     const Widget& w = widgetTable[index];
     field = index;
-    row = static_cast<float>(parseNumber(w.key.str()));
+    row = labelRow(index);
     x = static_cast<float>(fieldTextLeft + 8 * double(w.text.trimmed().size()));
     y = static_cast<float>(w.y1 + 4);
   }

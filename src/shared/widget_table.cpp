@@ -1,13 +1,27 @@
 #include "shared/widget_table.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <string>
 
+#include "platform/number_text.h"
 #include "shared/view_parameters.h"
 
 namespace {
 
 std::int16_t wholePixel(double v) {
   return static_cast<std::int16_t>(std::nearbyint(v));
+}
+
+std::string shortestText(double value) {
+  std::array<char, 32> chars{};
+  char* const end = std::to_chars(chars.data(), chars.data() + chars.size(), value).ptr;
+  return std::string(chars.data(), end);
+}
+
+double defaultValue(int field) {
+  return field == limitField ? defaultView.iterationLimit : defaultView.*fieldParameters[field];
 }
 
 }  // namespace
@@ -25,8 +39,14 @@ void setWidget(double x1, double y1, double x2, double y2, std::string_view kind
 }
 
 void buildWidgetTable() {
-  defaultTexts = {"", "2", "50", "-2", "0.5", "-1", "1", "0", "600", "0", "460", "PSET"};
-  viewParameters.drawMode = "PSET";
+  for (int i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i)
+    defaultTexts[i] = shortestText(defaultValue(i));
+  defaultTexts[drawModeText] = defaultView.drawMode;
+  viewParameters.drawMode = defaultView.drawMode;
   std::int16_t index = 1;
   for (const WidgetRow& r : widgetRows) setWidget(r.x1, r.y1, r.x2, r.y2, r.kind, r.key, r.text, index++);
+}
+
+float labelRow(std::int16_t field) {
+  return static_cast<float>(parseNumber(widgetTable[field].key.str()));
 }

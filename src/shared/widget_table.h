@@ -7,12 +7,16 @@
 #include <string_view>
 
 #include "shared/fixed_text.h"
+#include "shared/view_parameters.h"
+
+// The characters a numeric field holds.
+constexpr std::size_t fieldTextWidth = 10;
 
 struct Widget {
   std::int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   FixedText<5> kind;
   FixedText<2> key;
-  FixedText<10> text;
+  FixedText<fieldTextWidth> text;
 };
 
 // The groups of the table that the rest of the program relies on.
@@ -26,6 +30,24 @@ constexpr std::int16_t firstDialogWidget = firstField, lastDialogWidget = lastMo
 constexpr std::int16_t firstMenuItem = about, lastMenuItem = quit;
 }  // namespace widgetNumber
 
+// The parameter each numeric field shows. Field 2, the iteration limit, is the one 32-bit
+// parameter and has no entry.
+constexpr int limitField = 2;
+inline constexpr std::array<double ViewParameters::*, widgetNumber::lastField + 1> fieldParameters = {
+    nullptr,
+    &ViewParameters::escapeRadius,
+    nullptr,
+    &ViewParameters::planeXMin,
+    &ViewParameters::planeXMax,
+    &ViewParameters::planeYMin,
+    &ViewParameters::planeYMax,
+    &ViewParameters::screenX1,
+    &ViewParameters::screenX2,
+    &ViewParameters::screenY1,
+    &ViewParameters::screenY2,
+};
+
+// What buildWidgetTable puts into entries 1 to 20.
 struct WidgetRow {
   double x1, y1, x2, y2;
   const char* kind;
@@ -65,10 +87,14 @@ extern WidgetTable& widgetTable;
 // Texts of numeric fields 1 to 10 and, at 11, a draw mode; 0 stays empty.
 using FieldTexts = std::array<std::string, 12>;
 constexpr int drawModeText = 11;
-// The default texts of the fields and the default draw mode.
+// The default texts of the fields and the default draw mode: the shortest texts that read as the
+// default view's numbers, and its draw mode.
 extern FieldTexts& defaultTexts;
 
 // Corners in the order left, top, right, bottom, rounded to whole pixels.
 void setWidget(double x1, double y1, double x2, double y2, std::string_view kind,
                std::string_view key, std::string_view text, std::int16_t index);
 void buildWidgetTable();
+
+// The text row of a numeric field's label: the number its key begins with.
+float labelRow(std::int16_t field);

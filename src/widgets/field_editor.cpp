@@ -10,13 +10,13 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "shared/fixed_text.h"
+#include "shared/widget_table.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
 #include "shared/layout.h"
 
 namespace {
 
-constexpr std::size_t fieldWidth = 10;
 constexpr double white = 15;
 const std::string backspace{'\b'};
 
@@ -35,7 +35,7 @@ bool deletes(const std::string& key) {
 void applyKey(std::string& text, const std::string& key) {
   if (!deletes(key)) text += key;
   const std::size_t n = std::max<std::size_t>(text.size(), 1);
-  if (n > fieldWidth) text.resize(n - 1);
+  if (n > fieldTextWidth) text.resize(n - 1);
   if (deletes(key)) text.resize(n - 1);
 }
 

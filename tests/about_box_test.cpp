@@ -14,35 +14,18 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "render/block_renderer.h"
+#include "support/pop_up.h"
 #include "support/screen_fixture.h"
 #include "shared/program_state.h"
 
 namespace {
 
-struct AboutRun {
-  std::vector<Screen> shown;  // the screen at each poll
-  std::vector<bool> pointerShown;
-  bool pointerShownAfter = true;
-};
+using AboutRun = PopUpRun;
 
 // Shows the box over the default picture, the pointer hidden as the menu leaves it.
 AboutRun runAboutBox(TestBackend& b) {
-  const Screen& picture = defaultPicture();
-  AboutRun run;
-  b.onPoll = [&](TestBackend&) {
-    run.shown.push_back(screen);
-    run.pointerShown.push_back(pointerVisible());
-  };
-  const int status = onFreshScreen(b, [&] {
-    saveArea.assign(saveAreaWords, 0);
-    screen.pixels = picture.pixels;
-    showAboutBox();
-    run.pointerShownAfter = pointerVisible();
-  });
-  EXPECT_EQ(status, 0) << b.reports;
-  EXPECT_EQ(screen.pixels, picture.pixels) << "the picture under the box comes back";
-  EXPECT_FALSE(run.pointerShownAfter);
-  for (const bool shown : run.pointerShown) EXPECT_TRUE(shown) << "the box polls with the pointer";
+  const AboutRun run = openOverPicture(b, "box", showAboutBox);
+  EXPECT_TRUE(polledWithPointer(run)) << "the box polls with the pointer";
   return run;
 }
 

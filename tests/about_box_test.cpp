@@ -116,6 +116,30 @@ TEST(AboutBox, TheFaceLiesInsideTheBoxWithItsHeadWhereItShould) {
   EXPECT_EQ(s.at(312, 244), 14);
 }
 
+TEST(AboutBox, TheSmileHasFiveStrokes) {
+  TestBackend b;
+  onFreshScreen(b, [] { drawFace(312, 230, 14); });
+  const Screen face = screen;
+  onFreshScreen(b, [] {
+    drawCircle(312, 236, 10, 14);
+    drawCircle(308, 232, 3, 14, 0.5);
+    drawCircle(316, 232, 3, 14, 0.5);
+    drawCircle(312, 230, 10, 14, CircleArc{4, 5.4});
+    drawCircle(312, 234, 10, 14, CircleArc{4, 5.4});
+  });
+  const Screen& withoutStrokes = screen;
+  // The columns that only the strokes light, in runs of neighbouring columns: one per stroke.
+  int strokes = 0;
+  bool inStroke = false;
+  for (int x = 300; x < 325; ++x) {
+    bool lit = false;
+    for (int y = 236; y < 248; ++y) lit |= face.at(x, y) == 14 && withoutStrokes.at(x, y) == 0;
+    if (lit && !inStroke) ++strokes;
+    inStroke = lit;
+  }
+  EXPECT_EQ(strokes, 5);
+}
+
 TEST(AboutBox, DrawFaceRoundsItsColour) {
   for (const auto& [given, drawn] : {std::pair{13.6, 14}, std::pair{12.5, 12}}) {
     TestBackend b;

@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/scripted/test_backend.h"
 #include "platform/screen.h"
+#include "platform/scripted/test_backend.h"
 #include "render/block_renderer.h"
 #include "render/block_walk.h"
 #include "render/escape_count.h"

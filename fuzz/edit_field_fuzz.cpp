@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scripted/test_backend.h"
 #include "platform/screen.h"
+#include "platform/scripted/test_backend.h"
 #include "platform/text.h"
 #include "widgets/field_editor.h"
 

@@ -14,9 +14,9 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "render/block_renderer.h"
+#include "shared/program_state.h"
 #include "support/pop_up.h"
 #include "support/screen_fixture.h"
-#include "shared/program_state.h"
 
 namespace {
 

@@ -38,10 +38,10 @@ RunRecord record(const std::string& script) {
   RunRecord r;
   ObservedRun run(script, [&](int) {
     const ViewParameters& v = viewParameters;
-    r.polls.push_back({v.planeXMin, v.planeXMax, v.planeYMin, v.planeYMax, v.screenX1,
-                       v.screenX2, v.screenY1, v.screenY2, v.escapeRadius, v.iterationLimit,
-                       v.colourFactor, v.abortFlag, v.cancelFlag, mainLoopCursor().x,
-                       mainLoopCursor().y, v.drawMode});
+    r.polls.push_back({v.planeXMin, v.planeXMax, v.planeYMin, v.planeYMax, v.screenX1, v.screenX2,
+                       v.screenY1, v.screenY2, v.escapeRadius, v.iterationLimit, v.colourFactor,
+                       v.abortFlag, v.cancelFlag, mainLoopCursor().x, mainLoopCursor().y,
+                       v.drawMode});
   });
   r.status = run.run();
   r.reports = run.reports();

@@ -16,9 +16,9 @@
 #include "platform/render_running.h"
 #include "platform/screen.h"
 #include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 #include "support/observed_run.h"
 #include "support/screen_fixture.h"
-#include "shared/widget_table.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "support/service_checks.h"
 #include "shared/program_state.h"
+#include "support/service_checks.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "render/block_renderer.h"
+#include "shared/program_state.h"
+#include "shared/widget_table.h"
 #include "support/pop_up.h"
 #include "support/screen_fixture.h"
-#include "shared/widget_table.h"
-#include "shared/program_state.h"
 
 namespace {
 

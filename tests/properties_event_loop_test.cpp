@@ -16,11 +16,11 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "shared/program_state.h"
 #include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 #include "support/pop_up.h"
 #include "support/screen_fixture.h"
-#include "shared/widget_table.h"
-#include "shared/program_state.h"
 
 namespace {
 

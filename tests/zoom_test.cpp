@@ -7,10 +7,10 @@
 
 #include "platform/image.h"
 #include "platform/keyboard.h"
-#include "shared/view_parameters.h"
-#include "support/screen_fixture.h"
-#include "shared/widget_table.h"
 #include "shared/program_state.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/wait_key_or_click.h"
-#include "widgets/frames.h"
 #include "shared/layout.h"
 #include "shared/program_state.h"
+#include "widgets/frames.h"
 
 namespace {
 

@@ -2,16 +2,18 @@
 
 #include "dialogs/draw_mode_line.h"
 #include "shared/view_parameters.h"
-#include "widgets/field_editor.h"
 #include "shared/widget_table.h"
+#include "widgets/field_editor.h"
 
 void saveFieldTexts() {
-  for (std::int16_t i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i) backupTexts[i] = widgetTable[i].text.trimmed();
+  for (std::int16_t i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i)
+    backupTexts[i] = widgetTable[i].text.trimmed();
   backupTexts[drawModeText] = viewParameters.drawMode;
 }
 
 void restoreFieldTexts() {
-  for (std::int16_t i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i) widgetTable[i].text = backupTexts[i];
+  for (std::int16_t i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i)
+    widgetTable[i].text = backupTexts[i];
   viewParameters.drawMode = backupTexts[drawModeText];
   viewParameters.cancelFlag = 1;
 }

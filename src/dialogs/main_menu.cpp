@@ -7,10 +7,10 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/wait_key_or_click.h"
-#include "widgets/button_face.h"
-#include "widgets/find_widget.h"
 #include "shared/layout.h"
 #include "shared/program_state.h"
+#include "widgets/button_face.h"
+#include "widgets/find_widget.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "shared/layout.h"
+#include "shared/program_state.h"
 #include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 #include "widgets/button_face.h"
 #include "widgets/field_editor.h"
 #include "widgets/frames.h"
-#include "shared/widget_table.h"
-#include "shared/layout.h"
-#include "shared/program_state.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
+#include "platform/wait_key_or_click.h"
+#include "shared/layout.h"
 #include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 #include "widgets/button_face.h"
 #include "widgets/field_editor.h"
 #include "widgets/find_widget.h"
-#include "shared/widget_table.h"
-#include "shared/layout.h"
-#include "platform/wait_key_or_click.h"
 
 namespace {
 
@@ -31,7 +31,6 @@ void pollMouse(Input& in) {
   mouseShow();
   mouseStatus(in.buttons, in.x, in.y);
 }
-
 
 // The active field and the text cursor bar at the end of its text.
 struct FieldCursor {

@@ -83,7 +83,8 @@ void traceArc(long long a, long long b, const CircleArc& arc, Plot plot) {
   bool anyOnArc = false;
   traceOutline(a, b, [&](long long x, long long y) {
     const double angle = angleOf(x, y);
-    const bool within = start <= end ? start <= angle && angle <= end : angle >= start || angle <= end;
+    const bool within =
+        start <= end ? start <= angle && angle <= end : angle >= start || angle <= end;
     if (within || (x == 0 && y == 0)) {
       plot(x, y);
       anyOnArc = true;

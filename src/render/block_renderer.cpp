@@ -5,8 +5,8 @@
 #include "render/ahead_renderer.h"
 #include "render/evaluate_point.h"
 #include "render/render_engine.h"
-#include "shared/view_parameters.h"
 #include "shared/fixed_text.h"
+#include "shared/view_parameters.h"
 
 namespace {
 

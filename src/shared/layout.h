@@ -1,5 +1,4 @@
-// Where the pop-ups and the field texts lie on the screen, for those that draw them and those
-// that look at what is drawn.
+// Where the pop-ups and the field texts lie on the screen.
 #pragma once
 
 #include "shared/widget_table.h"
@@ -13,11 +12,13 @@ struct ScreenRect {
 constexpr ScreenRect dialogRect{144, 132, 480, 389};
 // The About box: the dialog's upper part.
 constexpr ScreenRect aboutBoxRect{dialogRect.x1, dialogRect.y1, dialogRect.x2, 269};
-// The menu: the rectangle that encloses its items.
-constexpr ScreenRect menuRect{widgetRows[widgetNumber::firstMenuItem - 1].x1,
-                              widgetRows[widgetNumber::firstMenuItem - 1].y1,
-                              widgetRows[widgetNumber::lastMenuItem - 1].x2,
-                              widgetRows[widgetNumber::lastMenuItem - 1].y2};
+// The menu: the rectangle that encloses its items, from the first one's top left corner to the
+// last one's bottom right.
+constexpr ScreenRect enclosing(const WidgetRow& first, const WidgetRow& last) {
+  return {first.x1, first.y1, last.x2, last.y2};
+}
+constexpr ScreenRect menuRect = enclosing(widgetRows[widgetNumber::firstMenuItem - 1],
+                                          widgetRows[widgetNumber::lastMenuItem - 1]);
 
 // The pixel column where every numeric field's text begins; each character takes 8.
 constexpr double fieldTextLeft = 312;

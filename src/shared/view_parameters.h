@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "shared/draw_mode.h"
+
 struct ViewParameters {
-  std::string drawMode = "PSET";  // "PSET", "XOR", "AND" or "OR", maybe with trailing blanks
+  std::string drawMode = drawModeName::pset;  // a draw mode's name, maybe with trailing blanks
   float cancelFlag = 0;
   float colourFactor = 0;
   float iterationLimit = 50;

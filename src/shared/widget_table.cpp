@@ -44,7 +44,8 @@ void buildWidgetTable() {
   defaultTexts[drawModeText] = defaultView.drawMode;
   viewParameters.drawMode = defaultView.drawMode;
   std::int16_t index = 1;
-  for (const WidgetRow& r : widgetRows) setWidget(r.x1, r.y1, r.x2, r.y2, r.kind, r.key, r.text, index++);
+  for (const WidgetRow& r : widgetRows)
+    setWidget(r.x1, r.y1, r.x2, r.y2, r.kind, r.key, r.text, index++);
 }
 
 float labelRow(std::int16_t field) {

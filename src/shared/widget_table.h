@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/draw_mode.h"
 #include "shared/fixed_text.h"
 #include "shared/view_parameters.h"
 
@@ -33,7 +34,8 @@ constexpr std::int16_t firstMenuItem = about, lastMenuItem = quit;
 // The parameter each numeric field shows. Field 2, the iteration limit, is the one 32-bit
 // parameter and has no entry.
 constexpr int limitField = 2;
-inline constexpr std::array<double ViewParameters::*, widgetNumber::lastField + 1> fieldParameters = {
+using FieldParameters = std::array<double ViewParameters::*, widgetNumber::lastField + 1>;
+inline constexpr FieldParameters fieldParameters = {
     nullptr,
     &ViewParameters::escapeRadius,
     nullptr,
@@ -70,15 +72,14 @@ inline constexpr WidgetRow widgetRows[] = {
     {146, 357, 255, 387, "vykdk", "V", "Vykdyk"},  // push buttons
     {257, 357, 367, 387, "atsau", "A", "Atsauk"},
     {369, 357, 478, 387, "pradn", "P", "Pradines"},
-    {146, 341, 228, 355, "pseta", "S", "PSET"},  // draw-mode buttons
-    {229, 341, 311, 355, "xoras", "X", "XOR"},
-    {312, 341, 395, 355, "andas", "N", "AND"},
-    {396, 341, 478, 355, "orass", "R", "OR"},
+    {146, 341, 228, 355, "pseta", "S", drawModeName::pset},  // draw-mode buttons
+    {229, 341, 311, 355, "xoras", "X", drawModeName::xorOld},
+    {312, 341, 395, 355, "andas", "N", drawModeName::andOld},
+    {396, 341, 478, 355, "orass", "R", drawModeName::orOld},
     {224, 144, 368, 168, "apiep", "", ""},  // main-menu items
     {224, 176, 368, 200, "opcij", "", ""},
     {224, 208, 368, 232, "baigt", "b", "b"},
 };
-
 
 // Entries 1 to 20; 0 and 21 stay empty.
 using WidgetTable = std::array<Widget, 22>;

@@ -3,11 +3,11 @@
 #include "platform/image.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
-#include "widgets/frames.h"
-#include "widgets/scratch_image.h"
-#include "shared/widget_table.h"
 #include "platform/wait_key_or_click.h"
 #include "shared/layout.h"
+#include "shared/widget_table.h"
+#include "widgets/frames.h"
+#include "widgets/scratch_image.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "shared/fixed_text.h"
+#include "shared/layout.h"
 #include "shared/widget_table.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
-#include "shared/layout.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ void drawFieldText(const std::string& text, float row) {
   setTextColour(15);
   moveTextCursor(static_cast<int>(std::nearbyint(2 * row + 16)), 40);
   printText(text, true);
-  if (!text.empty()) captureRect(fieldTextLeft, top, textEnd(text.size()) - 1, top + 7, scratchImage);
+  if (!text.empty())
+    captureRect(fieldTextLeft, top, textEnd(text.size()) - 1, top + 7, scratchImage);
   fillFieldBox(305, top - 3, 463, top + 11);
   if (!text.empty()) putImage(fieldTextLeft, top, scratchImage, PutVerb::Xor);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/field_texts.h"
 
 #include "dialogs/draw_mode_line.h"
+#include "shared/layout.h"
 #include "shared/view_parameters.h"
 #include "shared/widget_table.h"
 #include "widgets/field_editor.h"
@@ -24,7 +25,7 @@ void resetFieldTexts() {
   for (std::int16_t i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i) {
     std::string text = defaultTexts[i];
     float cursorX = 0;
-    editField(text, "", labelRow(i), cursorX, static_cast<float>(widgetTable[i].y1 + 4));
+    editField(text, "", labelRow(i), cursorX, cursorBarTop(widgetTable[i]));
     widgetTable[i].text = text;
   }
   viewParameters.drawMode = defaultTexts[drawModeText];

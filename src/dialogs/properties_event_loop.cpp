@@ -42,10 +42,10 @@ struct FieldCursor {
     const Widget& w = widgetTable[index];
     field = index;
     row = labelRow(index);
-    x = static_cast<float>(fieldTextLeft + 8 * double(w.text.trimmed().size()));
-    y = static_cast<float>(w.y1 + 4);
+    x = static_cast<float>(fieldTextEnd(w.text.trimmed().size()));
+    y = cursorBarTop(w);
   }
-  void drawBar(double colour) const { drawLine(x, y, x, y + 8, colour); }
+  void drawBar(double colour) const { drawCursorBar(x, y, colour); }
 };
 
 // The clock goes back to 0 at midnight; the blink goes on across it.

@@ -1,6 +1,8 @@
 // Where the pop-ups and the field texts lie on the screen.
 #pragma once
 
+#include <cstddef>
+
 #include "shared/widget_table.h"
 
 // Both corners included.
@@ -22,3 +24,11 @@ constexpr ScreenRect menuRect = enclosing(widgetRows[widgetNumber::firstMenuItem
 
 // The pixel column where every numeric field's text begins; each character takes 8.
 constexpr double fieldTextLeft = 312;
+// Just past the last character of a field's text: where its text cursor bar stands.
+constexpr double fieldTextEnd(std::size_t length) {
+  return fieldTextLeft + 8 * static_cast<double>(length);
+}
+// The top row of a field's text cursor bar.
+inline float cursorBarTop(const Widget& field) {
+  return static_cast<float>(field.y1 + 4);
+}

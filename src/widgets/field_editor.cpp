@@ -39,10 +39,6 @@ void applyKey(std::string& text, const std::string& key) {
   if (deletes(key)) text.resize(n - 1);
 }
 
-double textEnd(std::size_t length) {
-  return fieldTextLeft + 8 * static_cast<double>(length);
-}
-
 }  // namespace
 
 void editField(std::string& text, const std::string& key, float row, float& cursorX,
@@ -53,8 +49,12 @@ void editField(std::string& text, const std::string& key, float row, float& curs
   // Deleting the last digit of a positive number leaves its sign blank, which goes too.
   text = withoutTrailingBlanks(text);
   drawFieldText(text, row);
-  cursorX = static_cast<float>(textEnd(text.size()));
-  drawLine(cursorX, cursorY, cursorX, cursorY + 8, white);
+  cursorX = static_cast<float>(fieldTextEnd(text.size()));
+  drawCursorBar(cursorX, cursorY, white);
+}
+
+void drawCursorBar(float x, float top, double colour) {
+  drawLine(x, top, x, top + 8, colour);
 }
 
 // The text is printed white on black, captured, and put back with XOR onto the white box, so
@@ -65,7 +65,7 @@ void drawFieldText(const std::string& text, float row) {
   moveTextCursor(static_cast<int>(std::nearbyint(2 * row + 16)), 40);
   printText(text, true);
   if (!text.empty())
-    captureRect(fieldTextLeft, top, textEnd(text.size()) - 1, top + 7, scratchImage);
+    captureRect(fieldTextLeft, top, fieldTextEnd(text.size()) - 1, top + 7, scratchImage);
   fillFieldBox(305, top - 3, 463, top + 11);
   if (!text.empty()) putImage(fieldTextLeft, top, scratchImage, PutVerb::Xor);
 }

@@ -20,8 +20,7 @@ namespace {
 MainLoopState& loop = programState.mainLoop;
 
 void setUp() {
-  // The text screen the program starts in is cleared before the mode, which clears again: the
-  // start-up's steps stay in the program's order.
+  // The text screen the program starts in is cleared first; the mode then clears its own.
   clearScreen();
   setScreenMode();
   setTextGrid(80, 60);
@@ -97,8 +96,7 @@ void runProgram() {
     cyclePalette();
     selectRectangle();
     carryOut(runMainMenu());
-    // Already empty after the erase; the pass still ends by clearing the x list, which the
-    // program's own layout shares with the buttons' scratch image.
+    // Empty since the erase already; kept as the pass's own last step, which costs nothing.
     outlineTrail.x.fill(0);
     // A pass opened with the right button alone is the last one.
     if (loop.buttons == 2) return;

@@ -26,6 +26,14 @@ Reading poll() {
   return {static_cast<int>(buttons), static_cast<int>(x), static_cast<int>(y)};
 }
 
+// Polls until the input given so far has all been taken in, each change at polls of its own,
+// and gives the last reading.
+Reading settle() {
+  Reading last{};
+  for (int i = 0; i < 4 * SdlBackend::pollsPerInput; ++i) last = poll();
+  return last;
+}
+
 // The canvas's pixel (x, y) as red, green, blue, alpha.
 std::array<int, 4> canvasPixel(const Page& page, int x, int y) {
   const std::uint8_t* p = page.image() + (y * screenWidth + x) * 4;
@@ -44,14 +52,14 @@ TEST(WebPage, TheMouseLandsOnTheScreenPixelUnderIt) {
   EXPECT_EQ(r.page.resize(1500, 1057), (ScreenLayout{2, 110, 48}));
   r.run([&] {
     r.page.changeButton(1, true, 110 + 2 * 100 + 1, 48 + 2 * 50);
-    EXPECT_EQ(poll(), (Reading{1, 100, 50}));
+    EXPECT_EQ(settle(), (Reading{1, 100, 50}));
     r.page.changeButton(1, false, 110 + 2 * 100 + 1, 48 + 2 * 50);
-    EXPECT_EQ(poll(), (Reading{0, 100, 50}));
+    EXPECT_EQ(settle(), (Reading{0, 100, 50}));
     // Beside the screen: the nearest pixel of its edge.
     r.page.movePointer(5, 1050);
-    EXPECT_EQ(poll(), (Reading{0, 0, 479}));
+    EXPECT_EQ(settle(), (Reading{0, 0, 479}));
     r.page.changeButton(2, true, 1499, 0);
-    EXPECT_EQ(poll(), (Reading{2, 639, 0}));
+    EXPECT_EQ(settle(), (Reading{2, 639, 0}));
   });
 }
 
@@ -62,6 +70,7 @@ TEST(WebPage, KeysGoToTheProgramOrStayTheBrowsers) {
     EXPECT_EQ(r.page.pressKey({"KeyN", "n"}, false), Page::KeyUse::program);
     EXPECT_EQ(r.page.pressKey({"F11", "F11"}, false), Page::KeyUse::fullscreen);
     EXPECT_EQ(r.page.pressKey({"KeyR", "r", true}, false), Page::KeyUse::browser);
+    settle();
     EXPECT_EQ(readKey(), "\b");
     EXPECT_EQ(readKey(), "n");
     EXPECT_EQ(readKey(), "");
@@ -72,7 +81,7 @@ TEST(WebPage, CtrlBreakStopsTheProgramButItsRepeatsDoNot) {
   PageRun held;
   const int heldStatus = runSystem(held.backend, [&] {
     EXPECT_EQ(held.page.pressKey({"Pause", "Pause", true}, true), Page::KeyUse::breakKey);
-    poll();
+    settle();
   });
   EXPECT_EQ(heldStatus, 0) << "a repeat alone";
 
@@ -87,7 +96,7 @@ TEST(WebPage, CtrlBreakStopsTheProgramButItsRepeatsDoNot) {
   });
   const int status = runSystem(pressed.backend, [&] {
     EXPECT_EQ(pressed.page.pressKey({"Pause", "Pause", true}, false), Page::KeyUse::breakKey);
-    poll();
+    settle();
     ADD_FAILURE() << "the program went on after the break";
   });
   ended.store(true);

@@ -67,16 +67,17 @@ ExternalProject_Add(host_tools
   BUILD_BYPRODUCTS ${HOST_TOOLS}/psf_to_cpp)
 set(PSF_TO_CPP ${HOST_TOOLS}/psf_to_cpp)
 
-# The edition for browsers without WebAssembly SIMD: the whole project built again without it,
-# in build-web/portable/, its programs those of this build.
+# The engine without WebAssembly SIMD, as browsers without it run it: the whole project built
+# again without SIMD, in build-web/no-simd/, its programs those of this build.
 if(MANDELBROT_WEB_SIMD)
-  ExternalProject_Add(portable_build
+  set(NO_SIMD_BUILD ${CMAKE_BINARY_DIR}/no-simd)
+  ExternalProject_Add(no_simd_build
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${CMAKE_BINARY_DIR}/portable
+    BINARY_DIR ${NO_SIMD_BUILD}
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DMANDELBROT_WEB_SIMD=OFF -DBUILD_TESTING=OFF
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/portable/mandelbrot-replay.js)
-  set(PORTABLE_REPLAY ${CMAKE_BINARY_DIR}/portable/mandelbrot-replay)
+    BUILD_BYPRODUCTS ${NO_SIMD_BUILD}/mandelbrot-replay.js)
+  set(NO_SIMD_REPLAY ${NO_SIMD_BUILD}/mandelbrot-replay)
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints, for each 8-bit indexed PNG file given, one line: the size, the palette and the
 SHA-256 of the palette indices row by row, so that two files with the same line hold the same
-picture whatever their compression."""
+picture whatever their compression. Every chunk's CRC and the zlib stream's checksum are
+checked on the way."""
 import hashlib
 import struct
 import sys
@@ -36,6 +37,8 @@ def describe(path):
     while at < len(data):
         (size,) = struct.unpack(">I", data[at:at + 4])
         kind = data[at + 4:at + 8].decode("ascii")
+        (crc,) = struct.unpack(">I", data[at + 8 + size:at + 12 + size])
+        assert crc == zlib.crc32(data[at + 4:at + 8 + size]), f"{kind} chunk's CRC is wrong"
         chunks[kind] = chunks.get(kind, b"") + data[at + 8:at + 8 + size]
         at += 12 + size
     width, height, depth, colour = struct.unpack(">IIBB", chunks["IHDR"][:10])

@@ -109,13 +109,20 @@ class Browser:
     # --- Where the screen lies.
 
     def find_screen_area(self):
-        """The canvas's place and scale in device pixels, once the page has placed it."""
+        """The canvas's place and scale in device pixels, once the page has placed it for the
+        window's present size: the largest whole scale that fits, centred."""
         def placed():
             return self.script("""
                 const c = document.getElementById('screen');
                 if (c.hidden || !c.style.width) return null;
                 const r = c.getBoundingClientRect(), ratio = devicePixelRatio;
-                return [r.left * ratio, r.top * ratio, r.width * ratio / 640, ratio];""")
+                const width = Math.floor(innerWidth * ratio), height = Math.floor(innerHeight * ratio);
+                const scale = Math.max(1, Math.min(Math.floor(width / 640), Math.floor(height / 480)));
+                const place = [r.left * ratio, r.top * ratio, r.width * ratio / 640, ratio];
+                const expected = [Math.floor((width - 640 * scale) / 2),
+                                  Math.floor((height - 480 * scale) / 2), scale];
+                const close = (a, b) => Math.abs(a - b) < 1;
+                return expected.every((e, i) => close(e, place[i])) ? place : null;""")
         left, top, scale, ratio = wait_until(placed, "the canvas to be placed")
         if scale != int(scale) or scale < 1:
             fail(f"the canvas has scale {scale}, not a whole number")

@@ -132,10 +132,18 @@
     });
   }
 
-  function place() {
+  // The browser window's size in device pixels, as the canvas was last placed for it.
+  let placedFor = null;
+
+  function windowSize() {
     const ratio = window.devicePixelRatio || 1;
-    Module._webResize(Math.floor(window.innerWidth * ratio),
-                      Math.floor(window.innerHeight * ratio));
+    return [Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
+  }
+
+  function place() {
+    const [width, height] = windowSize();
+    placedFor = width + 'x' + height;
+    Module._webResize(width, height);
   }
 
   // A canvas whose image was lost is drawn whole again at the next animation frame.
@@ -148,6 +156,9 @@
   // --- Input, taken by the whole page from the start.
 
   function devicePosition(event) {
+    // A new size not yet reported by a resize event, as after leaving full screen, is taken
+    // in first, so that the position lands where the canvas is drawn for it.
+    if (windowSize().join('x') !== placedFor) place();
     const ratio = window.devicePixelRatio || 1;
     return [Math.floor(event.clientX * ratio), Math.floor(event.clientY * ratio)];
   }

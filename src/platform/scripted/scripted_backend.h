@@ -1,12 +1,14 @@
 // A backend that plays a replay script: the steps stand in for the user, the clock runs on
-// the polls, and the screen is written to PNG files on request.
+// the polls or as the script sets it, and the screen is written to PNG files on request.
 //
-// One poll is one pollMouse. Every poll first moves the clock 1 ms ahead. A poll that still
-// owes polls with nothing new does nothing else. Otherwise the steps are carried out in
-// order: `snap`, `state`, `wait` and `clock` at once, going on to the next step; `idle N`
-// makes this poll and the next N - 1 pass with nothing new; an input step is applied at this
-// poll and makes the next 5 pass with nothing new. At a poll that finds no steps left the
-// program ends with stepsRanOutStatus.
+// One poll is one pollMouse. In the timing by polls, every poll first moves the clock 1 ms
+// ahead; a poll that still owes polls with nothing new does nothing else; otherwise the steps
+// are carried out in order: `snap`, `state`, `wait`, `clock` and `at` at once, going on to the
+// next step; `idle N` makes this poll and the next N - 1 pass with nothing new; an input step
+// is applied at this poll and makes the next 5 pass with nothing new. In exact timing the
+// clock moves only by the steps, and the input steps go on to the next step as well, so that
+// all input before an `idle` is applied at the poll it starts with. At a poll that finds no
+// steps left, and no input to apply before them, the program ends with stepsRanOutStatus.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/poll_record.h"
 #include "platform/scripted/script.h"
 
 // Exit statuses of a replay besides the program's own.
@@ -30,7 +33,7 @@ class ScriptedBackend : public Backend {
 
   // stateLine gives the line that a `state` step writes to stateOut (without its line
   // break); stop reports and failed snaps go to reportOut.
-  ScriptedBackend(std::vector<Step> steps, std::function<std::string()> stateLine,
+  ScriptedBackend(Script script, std::function<std::string()> stateLine,
                   std::ostream& stateOut = std::cout, std::ostream& reportOut = std::cerr);
 
   MouseReading pollMouse() override;
@@ -40,7 +43,11 @@ class ScriptedBackend : public Backend {
   void pauseBriefly() override {}
   void reportStop(std::string_view report) override;
 
+  // Tells the observer of every poll and clock reading from now on.
+  void observe(PollObserver& observer) { observer_ = &observer; }
+
  private:
+  void startExactClock();
   void carryOutSteps();
   // Each returns whether the step uses up the poll.
   bool carryOut(const step::Move& s);
@@ -48,13 +55,16 @@ class ScriptedBackend : public Backend {
   bool carryOut(const step::Release& s);
   bool carryOut(const step::Key& s);
   bool carryOut(const step::Break& s);
+  bool carryOut(const step::Close& s);
   bool carryOut(const step::Idle& s);
   bool carryOut(const step::Wait& s);
   bool carryOut(const step::SetClock& s);
   bool carryOut(const step::Snap& s);
   bool carryOut(const step::State& s);
+  bool carryOut(const step::At& s);
   bool afterInput();
 
+  const Timing timing_;
   std::vector<Step> steps_;
   std::size_t nextStep_ = 0;
   int quietPollsOwed_ = 0;
@@ -64,4 +74,8 @@ class ScriptedBackend : public Backend {
   MouseReading mouse_;
   KeyboardBuffer keys_;
   std::int64_t clock_ = startClock;
+  // What this poll has done so far, and who is told of it.
+  PollRecord poll_;
+  bool inputThisPoll_ = false;
+  PollObserver* observer_ = nullptr;
 };

@@ -10,11 +10,12 @@
 
 #include "platform/backend.h"
 
+// Everything one poll of the program took in: a session is the list of these, with the clock.
 struct PollRecord {
-  MouseReading mouse;             // what the poll reported
+  MouseReading mouse;             // what the poll reports
   std::vector<std::string> keys;  // offered to the keyboard buffer at this poll, in order
-  bool breakPressed = false;
-  bool closed = false;
+  bool breakPressed = false;      // Ctrl+Break
+  bool closed = false;            // the window was closed
 };
 
 // Told of every poll and every reading of the clock, in the order the program met them, on

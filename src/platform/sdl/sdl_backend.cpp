@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/mouse.h"
 #include "platform/render_running.h"
 #include "platform/stop.h"
@@ -18,13 +19,13 @@ bool sameReading(const MouseReading& a, const MouseReading& b) {
 
 // Whether a poll brings the program anything it has not seen at the poll before.
 bool bringsNews(const PollRecord& record, const MouseReading& before) {
-  return !sameReading(record.mouse, before) || !record.key.empty() || record.breakPressed ||
+  return !sameReading(record.mouse, before) || !record.keys.empty() || record.breakPressed ||
          record.closed;
 }
 
 }  // namespace
 
-float clockValue(std::chrono::system_clock::time_point time) {
+std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
   const auto second = floor<seconds>(time);
   const std::time_t whole = system_clock::to_time_t(second);
@@ -32,12 +33,11 @@ float clockValue(std::chrono::system_clock::time_point time) {
   localtime_r(&whole, &local);
   const auto hundredths = duration_cast<milliseconds>(time - second).count() / 10;
   const int wholeSeconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return static_cast<float>(wholeSeconds) + static_cast<float>(hundredths) / 100.0f;
+  return std::int64_t{wholeSeconds} * 1000 + hundredths * 10;
 }
 
-SdlBackend::SdlBackend(IdleWaits idleWaits) : idleWaits_(idleWaits) {
-  seen_.time = std::chrono::system_clock::now();
-}
+SdlBackend::SdlBackend(IdleWaits idleWaits)
+    : idleWaits_(idleWaits), seenClock_(clockMilliseconds(std::chrono::system_clock::now())) {}
 
 // A poll takes in what has come before it began, and only then may it sleep: whatever wakes
 // it is the next poll's news, as it would be for a program that kept polling meanwhile.
@@ -46,6 +46,7 @@ MouseReading SdlBackend::pollMouse() {
   PollRecord record = takeInput();
   const bool news = bringsNews(record, seen_.mouse);
   enter(std::move(record));
+  if (observer_ != nullptr) observer_->polled(seen_);
   if (!colourChanged) lookOrRest(news);
   newsBefore_ = news;
   return seen_.mouse;
@@ -55,7 +56,8 @@ MouseReading SdlBackend::pollMouse() {
 // up to the next button change or key, and that change too once enough polls have passed
 // since the last.
 PollRecord SdlBackend::takeInput() {
-  PollRecord record{seen_.mouse, {}, std::chrono::system_clock::now()};
+  seenClock_ = clockMilliseconds(std::chrono::system_clock::now());
+  PollRecord record{seen_.mouse, {}};
   const bool mayTakeChange = pollsBeforeInput_ == 0;
   if (!mayTakeChange) --pollsBeforeInput_;
   if ((requested() & input) == 0) return record;
@@ -68,7 +70,7 @@ PollRecord SdlBackend::takeInput() {
     const bool change = next.kind != WindowInput::move;
     if (change && !mayTakeChange) break;
     record.mouse = next.mouse;
-    if (next.kind == WindowInput::key) record.key = std::move(next.text);
+    if (next.kind == WindowInput::key) record.keys.push_back(std::move(next.text));
     queued_.pop_front();
     if (change) {
       pollsBeforeInput_ = pollsPerInput - 1;
@@ -82,7 +84,7 @@ PollRecord SdlBackend::takeInput() {
 // What the poll took in reaches the program: the key enters the keyboard buffer, the break
 // and the close take effect at the program's next step.
 void SdlBackend::enter(PollRecord record) {
-  if (!record.key.empty()) keys_.push(record.key);
+  for (const std::string& key : record.keys) keys_.push(key);
   if (record.breakPressed) requestBreak();
   if (record.closed) requestQuit();
   seen_ = std::move(record);
@@ -114,6 +116,7 @@ void SdlBackend::lookOrRest(bool news) {
   }
   if (busy_ || lookDue(clockRead_ ? framePeriod : patientPeriod)) postFrame();
   busy_ = clockRead_ = false;
+  if (observer_ != nullptr) observer_->waiting();
   rest();
 }
 
@@ -176,7 +179,8 @@ void SdlBackend::flushKeys() {
 float SdlBackend::clockSeconds() {
   clockRead_ = true;
   lastClockRead_ = std::chrono::steady_clock::now();
-  return clockValue(seen_.time);
+  if (observer_ != nullptr) observer_->clockRead(seenClock_);
+  return clockValue(seenClock_);
 }
 
 void SdlBackend::pauseBriefly() {

@@ -24,6 +24,7 @@
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/poll_record.h"
 #include "platform/screen.h"
 
 // The screen as the window shows it.
@@ -33,17 +34,9 @@ struct Frame {
   bool pointerVisible = false;
 };
 
-// Everything one poll of the program took in: a session in the window is the list of these.
-struct PollRecord {
-  MouseReading mouse;  // what the poll reports
-  std::string key;     // the key that entered the keyboard buffer at this poll, "" for none
-  std::chrono::system_clock::time_point time;  // when the poll began; the program's clock
-  bool breakPressed = false;                   // Ctrl+Break
-  bool closed = false;                         // the window was closed
-};
-
-// The program's clock at a moment: seconds since local midnight, to hundredths.
-float clockValue(std::chrono::system_clock::time_point time);
+// The program's clock at a moment: milliseconds since local midnight, in whole hundredths of
+// a second.
+std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time);
 
 // The longest sleeps of a poll that finds no input: short while the program watches the clock
 // (it has read it within the last second), so that a blinking cursor stays on time; longer
@@ -73,6 +66,9 @@ class SdlBackend : public Backend {
   float clockSeconds() override;
   void pauseBriefly() override;
   void reportStop(std::string_view report) override;
+
+  // Tells the observer of every poll and clock reading from now on; set before the system runs.
+  void observe(PollObserver& observer) { observer_ = &observer; }
 
   // The window's side. Positions are screen pixels, already within the screen.
   void moveMouse(int x, int y);
@@ -143,6 +139,8 @@ class SdlBackend : public Backend {
   // has rendered or had input since it last slept, whether it has read the clock since then,
   // and when it last did.
   PollRecord seen_;
+  std::int64_t seenClock_;
+  PollObserver* observer_ = nullptr;
   KeyboardBuffer keys_;
   int pollsBeforeInput_ = 0;
   bool newsBefore_ = false;

@@ -90,7 +90,12 @@ void RecordingWriter::polled(const PollRecord& poll) {
   }
   const std::string before = runWrittenOut(run_);
   run_ = 1;
-  write(before + "at " + seconds(elapsed_()) + "\n" + lines);
+  write(before + at() + lines);
+}
+
+std::string RecordingWriter::at() {
+  lastAt_ = elapsed_();
+  return "at " + seconds(lastAt_) + "\n";
 }
 
 // What the poll saw that the steps written so far do not give it.
@@ -115,6 +120,7 @@ void RecordingWriter::clockRead(std::int64_t milliseconds) {
   if (run_ > 1) {
     before = runWrittenOut(run_ - 1);
     run_ = 1;
+    if (elapsed_() - lastAt_ >= clockAtMilliseconds) before += at();
   }
   write(before + "clock " + seconds(milliseconds) + "\n");
 }

@@ -37,6 +37,9 @@ class RecordingWriter : public PollObserver {
   using Elapsed = std::function<std::int64_t()>;
   // The longest a run of polls waits to be written while the program is busy.
   static constexpr std::int64_t busyWriteMilliseconds = 20;
+  // A poll that brings only a new clock value gets its time written when this much has passed
+  // since the last time written, which is close enough to pace a blinking cursor by.
+  static constexpr std::int64_t clockAtMilliseconds = 100;
 
   // Takes over the descriptor and writes the header at once.
   RecordingWriter(int fd, std::string_view version, std::time_t started,
@@ -56,6 +59,7 @@ class RecordingWriter : public PollObserver {
 
  private:
   std::string news(const PollRecord& poll);
+  std::string at();
   std::string runWrittenOut(int polls) const;
   void write(const std::string& lines);
   void writeRun();
@@ -70,6 +74,7 @@ class RecordingWriter : public PollObserver {
   int run_ = 0;
   int runOnFile_ = 0;
   std::int64_t runWrittenAt_ = 0;
+  std::int64_t lastAt_ = 0;
   MouseReading mouse_;  // as the steps written leave it
   std::optional<std::int64_t> clock_;
   bool failed_ = false;

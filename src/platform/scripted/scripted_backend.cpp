@@ -14,6 +14,8 @@ ScriptedBackend::ScriptedBackend(Script script, std::function<std::string()> sta
       stateLine_(std::move(stateLine)),
       stateOut_(stateOut),
       reportOut_(reportOut) {
+  for (std::size_t i = 0; i < steps_.size(); ++i)
+    if (isInput(steps_[i]) || std::holds_alternative<step::Idle>(steps_[i])) pollStepsEnd_ = i + 1;
   if (timing_ == Timing::exact) startExactClock();
 }
 
@@ -40,6 +42,15 @@ MouseReading ScriptedBackend::pollMouse() {
   poll_.mouse = mouse_;
   if (observer_ != nullptr) observer_->polled(poll_);
   return mouse_;
+}
+
+std::optional<std::int64_t> ScriptedBackend::nextPollAt() const {
+  if (quietPollsOwed_ > 0) return std::nullopt;
+  for (std::size_t i = nextStep_; i < steps_.size(); ++i) {
+    if (const auto* at = std::get_if<step::At>(&steps_[i])) return at->milliseconds;
+    if (std::holds_alternative<step::Idle>(steps_[i])) break;
+  }
+  return std::nullopt;
 }
 
 float ScriptedBackend::clockSeconds() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ class ScriptedBackend : public Backend {
   // Tells the observer of every poll and clock reading from now on.
   void observe(PollObserver& observer) { observer_ = &observer; }
 
+  // For a player of the script. Whether the next poll would end the run, the steps being over;
+  // and when the session came to the next poll, if the script says (an `at` step).
+  bool stepsRanOut() const { return quietPollsOwed_ == 0 && nextStep_ >= pollStepsEnd_; }
+  std::optional<std::int64_t> nextPollAt() const;
+
  private:
   void startExactClock();
   void carryOutSteps();
@@ -67,6 +73,8 @@ class ScriptedBackend : public Backend {
   const Timing timing_;
   std::vector<Step> steps_;
   std::size_t nextStep_ = 0;
+  // Just after the last step that a poll carries out: an input step or an idle.
+  std::size_t pollStepsEnd_ = 0;
   int quietPollsOwed_ = 0;
   std::function<std::string()> stateLine_;
   std::ostream& stateOut_;

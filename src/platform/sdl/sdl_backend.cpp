@@ -43,13 +43,58 @@ SdlBackend::SdlBackend(IdleWaits idleWaits)
 // it is the next poll's news, as it would be for a program that kept polling meanwhile.
 MouseReading SdlBackend::pollMouse() {
   const bool colourChanged = paceColourChanges();
-  PollRecord record = takeInput();
-  const bool news = bringsNews(record, seen_.mouse);
-  enter(std::move(record));
-  if (observer_ != nullptr) observer_->polled(seen_);
-  if (!colourChanged) lookOrRest(news);
+  bool news = false;
+  if (playback_ != nullptr && playPoll(news)) {
+    // A played poll waits only for its recorded moment: its screen goes once a frame.
+    if (!colourChanged && (lookDue(framePeriod) || newsBefore_)) postFrame();
+  } else {
+    PollRecord record = takeInput();
+    news = bringsNews(record, seen_.mouse);
+    enter(std::move(record));
+    if (observer_ != nullptr) observer_->polled(seen_);
+    if (!colourChanged) lookOrRest(news);
+  }
   newsBefore_ = news;
   return seen_.mouse;
+}
+
+void SdlBackend::play(Script recording) {
+  playback_ = std::make_unique<Playback>(std::move(recording), observer_);
+}
+
+// A poll of the recording, once its moment has come; false when the user takes over or the
+// recording is over, and the program is the user's from this poll on.
+bool SdlBackend::playPoll(bool& news) {
+  if (!playback_->over() && !userTakesOver()) {
+    if (const auto due = playback_->nextPollDue()) waitForUser(*due);
+    if (!userTakesOver()) {
+      seen_.mouse = playback_->poll(news);
+      return true;
+    }
+  }
+  handOver();
+  return false;
+}
+
+bool SdlBackend::userTakesOver() const {
+  return (requested() & (changeQueued | breakPressed | closed)) != 0;
+}
+
+void SdlBackend::waitForUser(std::chrono::steady_clock::time_point due) {
+  if (std::chrono::steady_clock::now() >= due) return;
+  postFrame();
+  if (observer_ != nullptr) observer_->waiting();
+  std::unique_lock lock(wakeMutex_);
+  wake_.wait_until(lock, due, [this] { return userTakesOver(); });
+}
+
+// The keys the recording left in the keyboard buffer stay there, and the pointer stays where
+// the recording had it until the window's first input moves it.
+void SdlBackend::handOver() {
+  for (std::string key = playback_->takeKey(); !key.empty(); key = playback_->takeKey())
+    keys_.push(key);
+  playback_.reset();
+  clear(changeQueued);
 }
 
 // The poll's whole input: the window's break and close at once, and of the queue, the moves
@@ -143,7 +188,11 @@ bool SdlBackend::lookDue(std::chrono::milliseconds period) {
 }
 
 bool SdlBackend::screenChanged() const {
-  return pointerVisible() != lastPosted_.pointerVisible || screen.palette != lastPosted_.palette ||
+  const bool played = playback_ != nullptr;
+  const bool pointerMoved =
+      played && (seen_.mouse.x != lastPosted_.pointerX || seen_.mouse.y != lastPosted_.pointerY);
+  return pointerVisible() != lastPosted_.pointerVisible || played != lastPosted_.pointerPlayed ||
+         pointerMoved || screen.palette != lastPosted_.palette ||
          !std::equal(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
 }
 
@@ -153,23 +202,30 @@ void SdlBackend::postFrame() {
   std::copy(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
   lastPosted_.palette = screen.palette;
   lastPosted_.pointerVisible = pointerVisible();
+  lastPosted_.pointerPlayed = playback_ != nullptr;
+  lastPosted_.pointerX = seen_.mouse.x;
+  lastPosted_.pointerY = seen_.mouse.y;
   clear(frameWanted);
   {
     const std::lock_guard lock(mutex_);
     posted_.pixels = lastPosted_.pixels;
     posted_.palette = lastPosted_.palette;
     posted_.pointerVisible = lastPosted_.pointerVisible;
+    posted_.pointerPlayed = lastPosted_.pointerPlayed;
+    posted_.pointerX = lastPosted_.pointerX;
+    posted_.pointerY = lastPosted_.pointerY;
     framePending_ = true;
   }
   if (framePosted_) framePosted_();
 }
 
 std::string SdlBackend::takeKey() {
-  return keys_.take();
+  return playback_ != nullptr ? playback_->takeKey() : keys_.take();
 }
 
 // Keys typed and not yet taken in would be in the buffer by now, so they go with it.
 void SdlBackend::flushKeys() {
+  if (playback_ != nullptr) playback_->flushKeys();
   keys_.clear();
   const std::lock_guard lock(mutex_);
   std::erase_if(queued_, [](const WindowInput& in) { return in.kind == WindowInput::key; });
@@ -179,6 +235,7 @@ void SdlBackend::flushKeys() {
 float SdlBackend::clockSeconds() {
   clockRead_ = true;
   lastClockRead_ = std::chrono::steady_clock::now();
+  if (playback_ != nullptr) return playback_->clockSeconds();
   if (observer_ != nullptr) observer_->clockRead(seenClock_);
   return clockValue(seenClock_);
 }
@@ -212,6 +269,7 @@ void SdlBackend::queue(WindowInput in) {
     queued_.push_back(std::move(in));
   }
   request(inputQueued);
+  if (in.kind != WindowInput::move) request(changeQueued);
 }
 
 void SdlBackend::moveMouse(int x, int y) {

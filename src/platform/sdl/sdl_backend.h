@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,12 +27,18 @@
 #include "platform/keyboard.h"
 #include "platform/poll_record.h"
 #include "platform/screen.h"
+#include "platform/scripted/script.h"
+#include "platform/sdl/playback.h"
 
 // The screen as the window shows it.
 struct Frame {
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(screenWidth * screenHeight);
   Palette palette = defaultPalette;
   bool pointerVisible = false;
+  // While a recording plays, the program's pointer is where the recording has the mouse, not
+  // where the window's mouse is.
+  bool pointerPlayed = false;
+  int pointerX = 0, pointerY = 0;
 };
 
 // The program's clock at a moment: milliseconds since local midnight, in whole hundredths of
@@ -69,6 +76,10 @@ class SdlBackend : public Backend {
 
   // Tells the observer of every poll and clock reading from now on; set before the system runs.
   void observe(PollObserver& observer) { observer_ = &observer; }
+  // Plays the recording at its pace before the window's input: the window's first button or
+  // key, or the recording's end, hands the program over to the user as it stands. Moves of the
+  // window's mouse alone change nothing meanwhile. Set before the system runs, after observe.
+  void play(Script recording);
 
   // The window's side. Positions are screen pixels, already within the screen.
   void moveMouse(int x, int y);
@@ -93,6 +104,7 @@ class SdlBackend : public Backend {
     inputQueued = 2,
     breakPressed = 4,
     closed = 8,
+    changeQueued = 16,  // a button change or a key waits in the queue
   };
   static constexpr unsigned input = inputQueued | breakPressed | closed;
 
@@ -103,6 +115,10 @@ class SdlBackend : public Backend {
     std::string text;    // the key's text
   };
 
+  bool playPoll(bool& news);
+  bool userTakesOver() const;
+  void waitForUser(std::chrono::steady_clock::time_point due);
+  void handOver();
   PollRecord takeInput();
   void enter(PollRecord record);
   bool paceColourChanges();
@@ -141,6 +157,7 @@ class SdlBackend : public Backend {
   PollRecord seen_;
   std::int64_t seenClock_;
   PollObserver* observer_ = nullptr;
+  std::unique_ptr<Playback> playback_;
   KeyboardBuffer keys_;
   int pollsBeforeInput_ = 0;
   bool newsBefore_ = false;

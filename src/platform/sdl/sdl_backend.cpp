@@ -50,6 +50,7 @@ MouseReading SdlBackend::pollMouse() {
   } else {
     PollRecord record = takeInput();
     news = bringsNews(record, seen_.mouse);
+    if (!sameReading(record.mouse, seen_.mouse)) pointerLeftByPlayback_ = false;
     enter(std::move(record));
     if (observer_ != nullptr) observer_->polled(seen_);
     if (!colourChanged) lookOrRest(news);
@@ -76,6 +77,10 @@ bool SdlBackend::playPoll(bool& news) {
   return false;
 }
 
+bool SdlBackend::pointerPlayed() const {
+  return playback_ != nullptr || pointerLeftByPlayback_;
+}
+
 bool SdlBackend::userTakesOver() const {
   return (requested() & (changeQueued | breakPressed | closed)) != 0;
 }
@@ -89,12 +94,17 @@ void SdlBackend::waitForUser(std::chrono::steady_clock::time_point due) {
 }
 
 // The keys the recording left in the keyboard buffer stay there, and the pointer stays where
-// the recording had it until the window's first input moves it.
+// the recording had it until the window's mouse moves again: moves made during the playback
+// are not the program's.
 void SdlBackend::handOver() {
   for (std::string key = playback_->takeKey(); !key.empty(); key = playback_->takeKey())
     keys_.push(key);
   playback_.reset();
+  pointerLeftByPlayback_ = true;
   clear(changeQueued);
+  const std::lock_guard lock(mutex_);
+  std::erase_if(queued_, [](const WindowInput& in) { return in.kind == WindowInput::move; });
+  if (queued_.empty()) clear(inputQueued);
 }
 
 // The poll's whole input: the window's break and close at once, and of the queue, the moves
@@ -188,7 +198,7 @@ bool SdlBackend::lookDue(std::chrono::milliseconds period) {
 }
 
 bool SdlBackend::screenChanged() const {
-  const bool played = playback_ != nullptr;
+  const bool played = pointerPlayed();
   const bool pointerMoved =
       played && (seen_.mouse.x != lastPosted_.pointerX || seen_.mouse.y != lastPosted_.pointerY);
   return pointerVisible() != lastPosted_.pointerVisible || played != lastPosted_.pointerPlayed ||
@@ -202,7 +212,7 @@ void SdlBackend::postFrame() {
   std::copy(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
   lastPosted_.palette = screen.palette;
   lastPosted_.pointerVisible = pointerVisible();
-  lastPosted_.pointerPlayed = playback_ != nullptr;
+  lastPosted_.pointerPlayed = pointerPlayed();
   lastPosted_.pointerX = seen_.mouse.x;
   lastPosted_.pointerY = seen_.mouse.y;
   clear(frameWanted);

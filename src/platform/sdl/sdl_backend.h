@@ -117,6 +117,8 @@ class SdlBackend : public Backend {
 
   bool playPoll(bool& news);
   bool userTakesOver() const;
+  // The program's pointer is where a recording put it, not where the window's mouse is.
+  bool pointerPlayed() const;
   void waitForUser(std::chrono::steady_clock::time_point due);
   void handOver();
   PollRecord takeInput();
@@ -158,6 +160,7 @@ class SdlBackend : public Backend {
   std::int64_t seenClock_;
   PollObserver* observer_ = nullptr;
   std::unique_ptr<Playback> playback_;
+  bool pointerLeftByPlayback_ = false;
   KeyboardBuffer keys_;
   int pollsBeforeInput_ = 0;
   bool newsBefore_ = false;

@@ -4,8 +4,9 @@
 // Renders fixed views with the reference renderer and with the chosen engine (the fast one by
 // default) and prints, for each, both times, their ratio and the iterations per second; then
 // the time of a whole process of ours that renders the view beside that of XaoS rendering the
-// same view at 640 x 480 with the same iteration limit (if `xaos` is on the path), and the
-// time a key press takes to stop a render of the deep view.
+// same view at 640 x 480 with the same iteration limit (if `xaos` is on the path), the time a
+// key press takes to stop a render of the deep view, and each view's time with its polls
+// recorded beside its time without.
 //
 // --render VIEW renders one view in this process and exits: what the whole-process time
 // measures.
@@ -28,7 +29,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/poll_record.h"
 #include "platform/screen.h"
+#include "platform/scripted/recording.h"
 #include "render/block_renderer.h"
 #include "render/block_walk.h"
 #include "render/escape_count.h"
@@ -71,8 +74,12 @@ double secondsSince(Clock::time_point start) {
 class BenchBackend : public Backend {
  public:
   std::optional<Clock::time_point> keyAt;
+  PollObserver* observer = nullptr;  // told of every poll, as a recording is
 
-  MouseReading pollMouse() override { return {}; }
+  MouseReading pollMouse() override {
+    if (observer != nullptr) observer->polled({});
+    return {};
+  }
   std::string takeKey() override {
     if (!keyAt || Clock::now() < *keyAt) return "";
     keyAt.reset();
@@ -95,8 +102,9 @@ void setView(const View& view) {
   viewParameters.iterationLimit = view.limit;
 }
 
-double timeRender(const View& view, RenderEngine engine) {
+double timeRender(const View& view, RenderEngine engine, PollObserver* observer = nullptr) {
   BenchBackend backend;
+  backend.observer = observer;
   double seconds = 0;
   runSystem(backend, [&] {
     setScreenMode();
@@ -230,6 +238,27 @@ void printLatencies(double renderSeconds) {
               measured ? sum / measured * 1000 : 0.0, worst * 1000);
 }
 
+// Each view's best time with its polls told to a recording, beside its best time without, the
+// two measured in turns so that the machine's state weighs on both alike.
+void printRecordingCost(int runs, const std::filesystem::path& dir) {
+  std::printf("\nrendering while the polls are recorded, %s engine, best of %d:\n",
+              engineName().c_str(), std::max(runs, 5));
+  std::printf("%-15s %10s %10s %8s\n", "view", "without", "recording", "change");
+  const auto file = dir / "bench.replay";
+  for (const View& view : views) {
+    double without = 1e9, with = 1e9;
+    for (int i = 0; i < std::max(runs, 5); ++i) {
+      without = std::min(without, timeRender(view, renderEngine));
+      std::filesystem::remove(file);
+      RecordingWriter recording(createRecordingFile(file), "bench", 0);
+      with = std::min(with, timeRender(view, renderEngine, &recording));
+    }
+    std::printf("%-15s %9.4fs %9.4fs %+7.1f%%\n", view.name, without, with,
+                (with / without - 1) * 100);
+    std::fflush(stdout);
+  }
+}
+
 int benchmark(int runs, bool withXaos) {
   const RenderEngine chosen = renderEngine;
   withXaos = withXaos && xaosInstalled();
@@ -269,9 +298,10 @@ int benchmark(int runs, bool withXaos) {
     }
     std::fflush(stdout);
   }
-  std::filesystem::remove_all(dir);
   renderEngine = chosen;
   printLatencies(deepSeconds);
+  printRecordingCost(runs, dir);
+  std::filesystem::remove_all(dir);
   return 0;
 }
 

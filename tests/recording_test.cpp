@@ -124,6 +124,19 @@ TEST(Recording, TheClockIsWrittenOnlyWhereANewValueIsRead) {
             "at 0\nmove 1 1\nclock 43201.005\nidle 2\n");
 }
 
+// A player paces a blinking cursor by the times of the polls that bring only the clock.
+TEST(Recording, APollWithOnlyANewClockGetsItsTimeNowAndThen) {
+  Written w;
+  w.polls(2);
+  w.now = RecordingWriter::clockAtMilliseconds - 1;
+  w.writer.clockRead(1000);
+  w.polls(2);
+  w.now = RecordingWriter::clockAtMilliseconds;
+  w.writer.clockRead(1010);
+  w.writer.waiting();
+  EXPECT_EQ(w.text(), "timing exact\nidle 1\nclock 1\nidle 2\nat 0.1\nclock 1.01\nidle 1\n");
+}
+
 // While polls pass with nothing new the last line grows in place: the file is a whole script
 // whenever the program waits, and at most a moment behind while it is busy.
 TEST(Recording, TheLastIdleGrowsInPlace) {

@@ -75,8 +75,10 @@ class BenchBackend : public Backend {
  public:
   std::optional<Clock::time_point> keyAt;
   PollObserver* observer = nullptr;  // told of every poll, as a recording is
+  int polls = 0;
 
   MouseReading pollMouse() override {
+    ++polls;
     if (observer != nullptr) observer->polled({});
     return {};
   }
@@ -102,7 +104,8 @@ void setView(const View& view) {
   viewParameters.iterationLimit = view.limit;
 }
 
-double timeRender(const View& view, RenderEngine engine, PollObserver* observer = nullptr) {
+double timeRender(const View& view, RenderEngine engine, PollObserver* observer = nullptr,
+                  int* polls = nullptr) {
   BenchBackend backend;
   backend.observer = observer;
   double seconds = 0;
@@ -115,6 +118,7 @@ double timeRender(const View& view, RenderEngine engine, PollObserver* observer 
     renderView(cursor, 16);
     seconds = secondsSince(start);
   });
+  if (polls != nullptr) *polls = backend.polls;
   return seconds;
 }
 
@@ -241,19 +245,21 @@ void printLatencies(double renderSeconds) {
 // Each view's best time with its polls told to a recording, beside its best time without, the
 // two measured in turns so that the machine's state weighs on both alike.
 void printRecordingCost(int runs, const std::filesystem::path& dir) {
+  const int turns = std::max(runs, 25);
   std::printf("\nrendering while the polls are recorded, %s engine, best of %d:\n",
-              engineName().c_str(), std::max(runs, 5));
-  std::printf("%-15s %10s %10s %8s\n", "view", "without", "recording", "change");
+              engineName().c_str(), turns);
+  std::printf("%-15s %6s %10s %10s %8s\n", "view", "polls", "without", "recording", "change");
   const auto file = dir / "bench.replay";
   for (const View& view : views) {
     double without = 1e9, with = 1e9;
-    for (int i = 0; i < std::max(runs, 5); ++i) {
-      without = std::min(without, timeRender(view, renderEngine));
+    int polls = 0;
+    for (int i = 0; i < turns; ++i) {
+      without = std::min(without, timeRender(view, renderEngine, nullptr, &polls));
       std::filesystem::remove(file);
       RecordingWriter recording(createRecordingFile(file), "bench", 0);
       with = std::min(with, timeRender(view, renderEngine, &recording));
     }
-    std::printf("%-15s %9.4fs %9.4fs %+7.1f%%\n", view.name, without, with,
+    std::printf("%-15s %6d %9.4fs %9.4fs %+7.1f%%\n", view.name, polls, without, with,
                 (with / without - 1) * 100);
     std::fflush(stdout);
   }

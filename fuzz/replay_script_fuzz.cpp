@@ -58,7 +58,9 @@ struct StepCheck {
   bool operator()(const step::Key& s) const { return isKeyText(s.text); }
   bool operator()(const step::Break&) const { return true; }
   bool operator()(const step::Close&) const { return true; }
-  bool operator()(const step::Idle& s) const { return s.polls >= 1; }
+  bool operator()(const step::Idle& s) const {
+    return s.polls >= 1 && s.tickMilliseconds >= 0 && s.tickMilliseconds < millisecondsPerDay;
+  }
   bool operator()(const step::Wait& s) const { return inDay(s.milliseconds); }
   bool operator()(const step::SetClock& s) const { return inDay(s.milliseconds); }
   // The name goes to fopen as a C string.

@@ -132,9 +132,26 @@ TEST(Recording, APollWithOnlyANewClockGetsItsTimeNowAndThen) {
   w.writer.clockRead(1000);
   w.polls(2);
   w.now = RecordingWriter::clockAtMilliseconds;
-  w.writer.clockRead(1010);
+  w.writer.clockRead(1011);  // not a steady move from 1 s: 11 ms over 2 polls
   w.writer.waiting();
-  EXPECT_EQ(w.text(), "timing exact\nidle 1\nclock 1\nidle 2\nat 0.1\nclock 1.01\nidle 1\n");
+  EXPECT_EQ(w.text(), "timing exact\nidle 1\nclock 1\nidle 2\nat 0.1\nclock 1.011\nidle 1\n");
+}
+
+// A clock read at poll after poll, a hundredth on at each, is one line however long it lasts.
+TEST(Recording, AClockMovingSteadilyIsOneTick) {
+  Written w;
+  w.poll(0, 1, 1);
+  w.writer.clockRead(1000);
+  for (int i = 1; i <= 300; ++i) {
+    w.polls(1);
+    w.writer.clockRead(1000 + 10 * i);
+  }
+  w.polls(1);  // not read
+  w.polls(1);
+  w.writer.clockRead(4025);
+  w.writer.waiting();
+  EXPECT_EQ(w.text(),
+            "timing exact\nat 0\nmove 1 1\nclock 1\ntick 302 0.01\nclock 4.025\nidle 1\n");
 }
 
 // While polls pass with nothing new the last line grows in place: the file is a whole script

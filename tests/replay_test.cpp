@@ -185,6 +185,14 @@ TEST(ScriptedBackend, ExactTimingAppliesInputAtTheNextPollWithNoQuietPolls) {
   EXPECT_EQ(polls, expected) << "input left at the end is seen by one more poll";
 }
 
+TEST(ScriptedBackend, TickMovesTheClockAtEachPollAfterTheFirst) {
+  std::vector<Poll> polls;
+  replay("timing exact\nclock 10\ntick 3 0.01\nmove 1 1\nidle 1", recordPolls(polls));
+  ASSERT_EQ(polls.size(), 4u);
+  const float expected[] = {10, seconds(10.01), seconds(10.02), seconds(10.02)};
+  for (std::size_t i = 0; i < polls.size(); ++i) EXPECT_EQ(polls[i].clock, expected[i]) << i;
+}
+
 TEST(ScriptedBackend, ExactTimingStartsWithTheClockOfTheLeadingClockSteps) {
   float before = 0;
   replay("timing exact\nclock 7.5\nidle 1", [&] {

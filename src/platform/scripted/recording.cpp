@@ -89,7 +89,7 @@ void RecordingWriter::polled(const PollRecord& poll) {
     return;
   }
   const std::string before = runWrittenOut(run_);
-  run_ = 1;
+  startRun();
   write(before + at() + lines);
 }
 
@@ -111,17 +111,50 @@ std::string RecordingWriter::news(const PollRecord& poll) {
   return lines;
 }
 
-// The clock is written only where the program read a value the script does not yet give, and
-// then at the poll it was read after: a run of polls before that one is closed first.
+// The clock the steps give poll i of the open run (0 its first), if any step has set it.
+std::optional<std::int64_t> RecordingWriter::clockAt(int poll) const {
+  if (!runClock_) return std::nullopt;
+  return (*runClock_ + tick_ * poll) % millisecondsPerDay;
+}
+
+// The run's polls after the last current one: the last poll's clock holds at the next.
+void RecordingWriter::startRun() {
+  runClock_ = clockAt(run_ - 1 > 0 ? run_ - 1 : 0);
+  run_ = 1;
+  tick_ = 0;
+  tickSettled_ = false;
+}
+
+// Whether the run can give poll i this clock by a steady move from its first poll's, which
+// holds while no read since that poll has settled it otherwise.
+bool RecordingWriter::takesTick(std::int64_t milliseconds, int poll) {
+  if (tickSettled_ || !runClock_) return false;
+  const std::int64_t moved = (milliseconds - *runClock_ + millisecondsPerDay) % millisecondsPerDay;
+  if (moved == 0 || moved % poll != 0) return false;
+  tick_ = moved / poll;
+  tickSettled_ = true;
+  return true;
+}
+
+// The clock is written only where the program read a value the steps do not give, and then at
+// the poll it was read after: the run before that poll is closed first, unless a steady move
+// of the clock along the run gives it.
 void RecordingWriter::clockRead(std::int64_t milliseconds) {
-  if (clock_ == milliseconds) return;
-  clock_ = milliseconds;
+  const int poll = run_ - 1;
+  if (clockAt(poll > 0 ? poll : 0) == milliseconds) {
+    if (poll > 0) tickSettled_ = true;
+    return;
+  }
+  if (poll > 0 && takesTick(milliseconds, poll)) return;
   std::string before;
-  if (run_ > 1) {
-    before = runWrittenOut(run_ - 1);
+  if (poll > 0) {
+    before = runWrittenOut(poll);
     run_ = 1;
+    tick_ = 0;
+    tickSettled_ = false;
     if (elapsed_() - lastAt_ >= clockAtMilliseconds) before += at();
   }
+  runClock_ = milliseconds;
   write(before + "clock " + seconds(milliseconds) + "\n");
 }
 
@@ -130,7 +163,9 @@ void RecordingWriter::waiting() {
 }
 
 std::string RecordingWriter::runWrittenOut(int polls) const {
-  return polls > 0 ? "idle " + std::to_string(polls) + "\n" : "";
+  if (polls == 0) return "";
+  if (tick_ != 0) return "tick " + std::to_string(polls) + " " + seconds(tick_) + "\n";
+  return "idle " + std::to_string(polls) + "\n";
 }
 
 // Settles the lines and writes the open run after them, over what the file held there.
@@ -146,10 +181,10 @@ void RecordingWriter::write(const std::string& lines) {
   }
   settled_ += static_cast<off_t>(lines.size());
   end_ = end;
-  runOnFile_ = run_;
+  runOnFile_ = text.substr(lines.size());
   runWrittenAt_ = elapsed_();
 }
 
 void RecordingWriter::writeRun() {
-  if (run_ != runOnFile_) write("");
+  if (runWrittenOut(run_) != runOnFile_) write("");
 }

@@ -1,11 +1,12 @@
 // Recordings: what every poll of a session saw, written as it happens as a replay script in
 // exact timing that a person can read and edit. A header comment names the program's version
 // and the date; then come the steps of each poll that saw something new (after an `at` with
-// the time into the session), the clock wherever the program read a new value, and each run
-// of polls with nothing new as one `idle N`. The last `idle` grows in place while such a run
-// lasts, so the file always ends on a whole line and holds the session up to a recent poll:
-// up to the last poll before the program waited, and never more than a moment behind while
-// it is busy.
+// the time into the session), the clock wherever the program read a value the script would
+// not give, and each run of polls with nothing new as one `idle N`, or as one `tick N S` while
+// the clock the program reads moves by the same step at each. The last such line grows in
+// place while its run lasts, so the file always ends on a whole line and holds the session up
+// to a recent poll: up to the last poll before the program waited, and never more than a
+// moment behind while it is busy.
 #pragma once
 
 #include <sys/types.h>
@@ -61,6 +62,9 @@ class RecordingWriter : public PollObserver {
   std::string news(const PollRecord& poll);
   std::string at();
   std::string runWrittenOut(int polls) const;
+  std::optional<std::int64_t> clockAt(int poll) const;
+  bool takesTick(std::int64_t milliseconds, int poll);
+  void startRun();
   void write(const std::string& lines);
   void writeRun();
 
@@ -70,12 +74,16 @@ class RecordingWriter : public PollObserver {
   off_t settled_ = 0;
   off_t end_ = 0;
   // Polls of the open run: the first one's steps are written before it, the rest saw nothing
-  // new. runOnFile_ is the count the file shows.
+  // new. runOnFile_ is its line as the file shows it.
   int run_ = 0;
-  int runOnFile_ = 0;
+  std::string runOnFile_;
   std::int64_t runWrittenAt_ = 0;
   std::int64_t lastAt_ = 0;
   MouseReading mouse_;  // as the steps written leave it
-  std::optional<std::int64_t> clock_;
+  // The clock the steps give the run's first poll, and its move at each poll after that; the
+  // move is settled once the program has read the clock at a later poll of the run.
+  std::optional<std::int64_t> runClock_;
+  std::int64_t tick_ = 0;
+  bool tickSettled_ = false;
   bool failed_ = false;
 };

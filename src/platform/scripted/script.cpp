@@ -134,10 +134,21 @@ std::string keyTextOf(std::string_view name) {
   throw LineError{"unknown key " + quoted(name)};
 }
 
-step::Idle idlePolls(std::string_view word) {
+step::Idle idlePolls(std::string_view word, std::string_view name = "idle") {
   const int polls = wholeNumber(word);
-  if (polls < 1) throw LineError{"idle needs at least 1 poll, got " + std::string(word)};
+  if (polls < 1)
+    throw LineError{std::string(name) + " needs at least 1 poll, got " + std::string(word)};
   return {polls};
+}
+
+// A clock that moves a whole day at each poll has not moved at all: the tick stays below that.
+step::Idle tickingPolls(std::string_view pollsWord, std::string_view secondsWord) {
+  step::Idle idle = idlePolls(pollsWord, "tick");
+  const double seconds = number(secondsWord);
+  if (!(seconds > 0 && seconds < 86400))
+    throw LineError{"tick " + std::string(secondsWord) + " is outside 0 < S < 86400"};
+  idle.tickMilliseconds = clockMilliseconds(seconds);
+  return idle;
 }
 
 step::Wait waitSeconds(std::string_view word) {
@@ -192,6 +203,7 @@ const StepForm stepForms[] = {
     {"break", "", 0, 0, [](Words) -> Step { return step::Break{}; }},
     {"close", "", 0, 0, [](Words) -> Step { return step::Close{}; }},
     {"idle", "N", 1, 1, [](Words a) -> Step { return idlePolls(a[0]); }},
+    {"tick", "N S", 2, 2, [](Words a) -> Step { return tickingPolls(a[0], a[1]); }},
     {"wait", "S", 1, 1, [](Words a) -> Step { return waitSeconds(a[0]); }},
     {"clock", "S", 1, 1, [](Words a) -> Step { return clockTime(a[0]); }},
     {"snap", "FILE", 1, 1, [](Words a) -> Step { return snapFile(a[0]); }},

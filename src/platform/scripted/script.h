@@ -39,8 +39,10 @@ struct Break {
 struct Close {
   bool operator==(const Close&) const = default;
 };
+// Polls with nothing new; `tick N S` moves the clock S seconds ahead at each after the first.
 struct Idle {
   int polls;
+  std::int64_t tickMilliseconds = 0;
   bool operator==(const Idle&) const = default;
 };
 // The clock is kept in whole milliseconds; both steps are already reduced to one day.

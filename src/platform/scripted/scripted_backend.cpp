@@ -35,10 +35,12 @@ MouseReading ScriptedBackend::pollMouse() {
   if (timing_ == Timing::polls) clock_ = (clock_ + 1) % millisecondsPerDay;
   poll_.keys.clear();
   poll_.breakPressed = poll_.closed = false;
-  if (quietPollsOwed_ > 0)
+  if (quietPollsOwed_ > 0) {
     --quietPollsOwed_;
-  else
+    clock_ = (clock_ + tickMilliseconds_) % millisecondsPerDay;
+  } else {
     carryOutSteps();
+  }
   poll_.mouse = mouse_;
   if (observer_ != nullptr) observer_->polled(poll_);
   return mouse_;
@@ -78,6 +80,7 @@ bool ScriptedBackend::afterInput() {
   inputThisPoll_ = true;
   if (timing_ == Timing::exact) return false;
   quietPollsOwed_ = quietPollsAfterInput;
+  tickMilliseconds_ = 0;
   return true;
 }
 
@@ -117,6 +120,7 @@ bool ScriptedBackend::carryOut(const step::Close&) {
 
 bool ScriptedBackend::carryOut(const step::Idle& s) {
   quietPollsOwed_ = s.polls - 1;
+  tickMilliseconds_ = s.tickMilliseconds;
   return true;
 }
 

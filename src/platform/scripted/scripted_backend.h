@@ -4,7 +4,8 @@
 // One poll is one pollMouse. In the timing by polls, every poll first moves the clock 1 ms
 // ahead; a poll that still owes polls with nothing new does nothing else; otherwise the steps
 // are carried out in order: `snap`, `state`, `wait`, `clock` and `at` at once, going on to the
-// next step; `idle N` makes this poll and the next N - 1 pass with nothing new; an input step
+// next step; `idle N` makes this poll and the next N - 1 pass with nothing new (`tick N S`
+// likewise, the clock moving S further at each of the N - 1); an input step
 // is applied at this poll and makes the next 5 pass with nothing new. In exact timing the
 // clock moves only by the steps, and the input steps go on to the next step as well, so that
 // all input before an `idle` is applied at the poll it starts with. At a poll that finds no
@@ -76,6 +77,7 @@ class ScriptedBackend : public Backend {
   // Just after the last step that a poll carries out: an input step or an idle.
   std::size_t pollStepsEnd_ = 0;
   int quietPollsOwed_ = 0;
+  std::int64_t tickMilliseconds_ = 0;  // the clock's move at each of those polls
   std::function<std::string()> stateLine_;
   std::ostream& stateOut_;
   std::ostream& reportOut_;

@@ -175,10 +175,19 @@ void SdlBackend::lookOrRest(bool news) {
   rest();
 }
 
+// A program that watches the clock is woken just after the clock's next hundredth, so that its
+// polls see the clock move by one step each, which a recording writes as one line.
 void SdlBackend::rest() {
-  const auto now = std::chrono::steady_clock::now();
-  const bool watchingClock = now - lastClockRead_ < std::chrono::seconds(1);
-  const auto longest = watchingClock ? idleWaits_.watchingClock : idleWaits_.otherwise;
+  using namespace std::chrono;
+  const bool watchingClock = steady_clock::now() - lastClockRead_ < seconds(1);
+  auto longest =
+      duration_cast<microseconds>(watchingClock ? idleWaits_.watchingClock : idleWaits_.otherwise);
+  if (watchingClock) {
+    const auto time = system_clock::now();
+    using hundredths = duration<std::int64_t, std::centi>;
+    const auto nextStep = floor<hundredths>(time) + hundredths(1) + microseconds(500);
+    longest = std::min(longest, duration_cast<microseconds>(nextStep - time));
+  }
   std::unique_lock lock(wakeMutex_);
   wake_.wait_for(lock, longest, [this] { return (requested() & input) != 0; });
 }

@@ -165,12 +165,13 @@ TEST(Recording, TheLastIdleGrowsInPlace) {
   EXPECT_EQ(w.text(), "timing exact\nat 0\nmove 5 5\nidle 10\n");
   w.polls(90);
   w.now = RecordingWriter::busyWriteMilliseconds;
-  w.polls(1);
-  EXPECT_EQ(w.text(), "timing exact\nat 0\nmove 5 5\nidle 101\n");
+  w.polls(28);
+  EXPECT_EQ(w.text(), "timing exact\nat 0\nmove 5 5\nidle 128\n")
+      << "the time is looked at every 64 polls";
   w.poll(0, 6, 5);
   w.writer.clockRead(5000);
   EXPECT_EQ(w.text(),
-            "timing exact\nat 0\nmove 5 5\nidle 101\nat 0.02\nmove 6 5\nclock 5\nidle 1\n");
+            "timing exact\nat 0\nmove 5 5\nidle 128\nat 0.02\nmove 6 5\nclock 5\nidle 1\n");
 }
 
 TEST(Recording, NeverWritesOverAFile) {

@@ -81,13 +81,18 @@ RecordingWriter::~RecordingWriter() {
   close(fd_);
 }
 
+// A render polls thousands of times a picture, nearly all of them quiet: those cost a count,
+// and a look at the time now and then.
 void RecordingWriter::polled(const PollRecord& poll) {
-  const std::string lines = news(poll);
-  if (lines.empty()) {
-    ++run_;
-    if (elapsed_() - runWrittenAt_ >= busyWriteMilliseconds) writeRun();
+  const bool quiet = poll.mouse.buttons == mouse_.buttons && poll.mouse.x == mouse_.x &&
+                     poll.mouse.y == mouse_.y && poll.keys.empty() && !poll.breakPressed &&
+                     !poll.closed;
+  if (quiet) {
+    if (++run_ % quietPollsPerLook == 0 && elapsed_() - runWrittenAt_ >= busyWriteMilliseconds)
+      writeRun();
     return;
   }
+  const std::string lines = news(poll);
   const std::string before = runWrittenOut(run_);
   startRun();
   write(before + at() + lines);

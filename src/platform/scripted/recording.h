@@ -6,7 +6,7 @@
 // the clock the program reads moves by the same step at each. The last such line grows in
 // place while its run lasts, so the file always ends on a whole line and holds the session up
 // to a recent poll: up to the last poll before the program waited, and never more than a
-// moment behind while it is busy.
+// moment (and 64 polls) behind while it is busy.
 #pragma once
 
 #include <sys/types.h>
@@ -38,6 +38,7 @@ class RecordingWriter : public PollObserver {
   using Elapsed = std::function<std::int64_t()>;
   // The longest a run of polls waits to be written while the program is busy.
   static constexpr std::int64_t busyWriteMilliseconds = 20;
+  static constexpr int quietPollsPerLook = 64;
   // A poll that brings only a new clock value gets its time written when this much has passed
   // since the last time written, which is close enough to pace a blinking cursor by.
   static constexpr std::int64_t clockAtMilliseconds = 100;

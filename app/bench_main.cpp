@@ -22,22 +22,23 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/poll_record.h"
 #include "platform/screen.h"
 #include "platform/scripted/recording.h"
+#include "platform/scripted/test_backend.h"
 #include "render/block_renderer.h"
 #include "render/block_walk.h"
 #include "render/escape_count.h"
 #include "render/evaluate_point.h"
 #include "render/render_engine.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 extern char** environ;
 
@@ -70,30 +71,13 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// No user: the mouse never moves and no key comes, except one key at a chosen moment.
-class BenchBackend : public Backend {
- public:
-  std::optional<Clock::time_point> keyAt;
-  PollObserver* observer = nullptr;  // told of every poll, as a recording is
-  int polls = 0;
-
-  MouseReading pollMouse() override {
-    ++polls;
-    if (observer != nullptr) observer->polled({});
-    return {};
-  }
-  std::string takeKey() override {
-    if (!keyAt || Clock::now() < *keyAt) return "";
-    keyAt.reset();
-    return "k";
-  }
-  void flushKeys() override {}
-  float clockSeconds() override { return 0; }
-  void pauseBriefly() override {}
-  void reportStop(std::string_view report) override {
-    std::fwrite(report.data(), 1, report.size(), stderr);
-  }
-};
+// Runs the code with no user: the mouse never moves and no key comes, unless the backend's poll
+// hook brings one. A stop report goes to standard error.
+void runUnattended(TestBackend& backend, const std::function<void()>& code) {
+  backend.pollLimit = std::numeric_limits<int>::max();
+  runWith(backend, code);
+  std::fputs(backend.reports.c_str(), stderr);
+}
 
 void setView(const View& view) {
   viewParameters = {};
@@ -104,12 +88,13 @@ void setView(const View& view) {
   viewParameters.iterationLimit = view.limit;
 }
 
+// The observer, if any, is told of every poll, as a recording is.
 double timeRender(const View& view, RenderEngine engine, PollObserver* observer = nullptr,
                   int* polls = nullptr) {
-  BenchBackend backend;
-  backend.observer = observer;
+  TestBackend backend;
+  if (observer != nullptr) backend.onPoll = [observer](TestBackend&) { observer->polled({}); };
   double seconds = 0;
-  runSystem(backend, [&] {
+  runUnattended(backend, [&] {
     setScreenMode();
     setView(view);
     renderEngine = engine;
@@ -137,9 +122,9 @@ double iterationsOf(const View& view) {
       return p;
     }
   };
-  BenchBackend backend;
+  TestBackend backend;
   Counting counting{};
-  runSystem(backend, [&] {
+  runUnattended(backend, [&] {
     setView(view);
     viewParameters.colourFactor = 16 / view.limit;
     computeScales();
@@ -203,15 +188,20 @@ std::optional<double> timeXaos(const View& view, const std::filesystem::path& di
 
 // The time from a key arriving (the first poll from then on sees it) to the render's return.
 double keyLatency(const View& view, double keyAfterSeconds) {
-  BenchBackend backend;
+  TestBackend backend;
   double latency = 0;
-  runSystem(backend, [&] {
+  runUnattended(backend, [&] {
     setScreenMode();
     setView(view);
     RenderCursor cursor;
     const auto keyAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double>(keyAfterSeconds));
-    backend.keyAt = keyAt;
+    // One key, at the first poll from that moment on.
+    backend.onPoll = [keyAt, sent = false](TestBackend& b) mutable {
+      if (sent || Clock::now() < keyAt) return;
+      b.keys.push("k");
+      sent = true;
+    };
     renderView(cursor, 16);
     latency = std::chrono::duration<double>(Clock::now() - keyAt).count();
   });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -39,7 +40,7 @@ int run(SdlBackend& backend, const std::function<void()>& code) {
 struct WindowInput {
   enum Kind { move, press, release, key } kind;
   int button = 0, x = 0, y = 0;
-  std::string text = {};
+  const char* text = "";
 };
 
 void apply(SdlBackend& backend, const WindowInput& in) {
@@ -429,6 +430,29 @@ TEST(SdlBackendIdleWait, APaletteChangeThatAnswersInputDoesNotWait) {
     Frame frame;
     ASSERT_TRUE(backend.takeFrame(frame));
     EXPECT_EQ(frame.palette, defaultPalette);
+  });
+}
+
+TEST(SdlBackendIdleWait, AButtonOrAKeyEndsThePaletteWaitAndAMoveDoesNot) {
+  SdlBackend backend{{forever, forever}};
+  run(backend, [&] {
+    setPaletteEntry(1, 63);
+    poll();
+    setPaletteEntry(1, 62);
+    backend.changeButton(1, true, 0, 0);
+    EXPECT_EQ(poll(), (Reading{1, 0, 0})) << "taken in without a frame shown";
+    poll();
+    setPaletteEntry(1, 61);
+    backend.moveMouse(5, 5);
+    std::atomic<bool> shown{false};
+    std::thread window([&] {
+      std::this_thread::sleep_for(50ms);
+      shown = true;
+      backend.frameShown();
+    });
+    EXPECT_EQ(poll(), (Reading{1, 5, 5}));
+    EXPECT_TRUE(shown) << "the move did not end the wait for the frame";
+    window.join();
   });
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The viewer in a real window sees the user's input as the replay tool sees the same steps:
-# a quick click beside the menu closes it, whatever pop-up came before (none, the About box
-# closed by a key or by a long click, the dialog cancelled by Esc or by "Atsauk"); a button held
-# across several frames shows its pressed face until it comes up; and each state is compared
-# with the replay's snap of the same steps.
+# The viewer in a real window sees the user's input as the replay tool sees the same steps: a
+# quick click beside the menu closes it, whatever pop-up came before (none, the About box
+# closed by a key, a long or a quick click, the dialog cancelled by Esc or by "Atsauk"); a
+# button held across several frames shows its pressed face until it comes up; and each state
+# is compared with the replay's snap of the same steps.
 # Usage: viewer_input_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
 
@@ -52,6 +52,13 @@ idle 10
 $(replay_click 639 479)
 snap closed-about-click.png
 $(replay_menu_and_beside about-click)
+$(replay_drag 100 100 300 200)
+$(replay_click 296 156)
+snap about-quick.png
+$(replay_click 639 479)
+$(replay_click 639 479)
+snap closed-about-quick.png
+$(replay_menu_and_beside about-quick)
 $(replay_drag 100 100 300 200)
 $(replay_click 300 188)
 snap dialog-esc.png
@@ -126,6 +133,14 @@ expect_screen about-held 639 479
 xdotool mouseup 1
 stop_cycling "the About box closed by a long click" "closed-about-click"
 menu_and_beside about-click 0
+
+# --- The About box, closed by a quick click.
+drag_from_to 100 100 300 200
+click_at 296 156
+expect_screen about-quick 296 156
+click_at 639 479
+stop_cycling "the About box closed by a quick click" "closed-about-quick"
+menu_and_beside about-quick 0.08
 
 # --- The dialog, cancelled by Esc.
 drag_from_to 100 100 300 200

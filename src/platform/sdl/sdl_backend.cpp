@@ -23,6 +23,12 @@ bool bringsNews(const PollRecord& record, const MouseReading& before) {
          record.closed;
 }
 
+// Whether all it brings is the pointer somewhere else.
+bool movedOnly(const PollRecord& record, const MouseReading& before) {
+  return record.mouse.buttons == before.buttons && record.keys.empty() && !record.breakPressed &&
+         !record.closed;
+}
+
 }  // namespace
 
 std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time) {
@@ -43,19 +49,22 @@ SdlBackend::SdlBackend(IdleWaits idleWaits)
 // it is the next poll's news, as it would be for a program that kept polling meanwhile.
 MouseReading SdlBackend::pollMouse() {
   const bool colourChanged = paceColourChanges();
-  bool news = false;
+  bool news = false, change = false;
   if (playback_ != nullptr && playPoll(news)) {
+    change = news;
     // A played poll waits only for its recorded moment: its screen goes once a frame.
     if (!colourChanged && (lookDue(framePeriod) || newsBefore_)) postFrame();
   } else {
     PollRecord record = takeInput();
     news = bringsNews(record, seen_.mouse);
+    change = news && !movedOnly(record, seen_.mouse);
     if (!sameReading(record.mouse, seen_.mouse)) pointerLeftByPlayback_ = false;
     enter(std::move(record));
     if (observer_ != nullptr) observer_->polled(seen_);
     if (!colourChanged) lookOrRest(news);
   }
   newsBefore_ = news;
+  changeBefore_ = change;
   return seen_.mouse;
 }
 
@@ -101,10 +110,9 @@ void SdlBackend::handOver() {
     keys_.push(key);
   playback_.reset();
   pointerLeftByPlayback_ = true;
-  clear(changeQueued);
   const std::lock_guard lock(mutex_);
   std::erase_if(queued_, [](const WindowInput& in) { return in.kind == WindowInput::move; });
-  if (queued_.empty()) clear(inputQueued);
+  clearQueueRequests();
 }
 
 // The poll's whole input: the window's break and close at once, and of the queue, the moves
@@ -132,7 +140,7 @@ PollRecord SdlBackend::takeInput() {
       break;
     }
   }
-  if (queued_.empty()) clear(inputQueued);
+  clearQueueRequests();
   return record;
 }
 
@@ -146,10 +154,12 @@ void SdlBackend::enter(PollRecord record) {
 }
 
 // A palette change waits until the window has shown the previous frame, which paces the
-// colour cycling to the display; a change that answers input, the cycling's end, goes at once.
+// colour cycling to the display, and the mouse's moves do not hurry it. A button change or a
+// key ends the wait at once, and the palette change that answers one, the cycling's end, does
+// not wait at all.
 bool SdlBackend::paceColourChanges() {
   if (screen.palette == lastPosted_.palette) return false;
-  if (!newsBefore_) waitForFrameShown();
+  if (!changeBefore_) waitForFrameShown();
   postFrame();
   busy_ = true;
   return true;
@@ -194,7 +204,9 @@ void SdlBackend::rest() {
 
 void SdlBackend::waitForFrameShown() {
   std::unique_lock lock(wakeMutex_);
-  wake_.wait(lock, [this] { return (requested() & (frameWanted | breakPressed | closed)) != 0; });
+  wake_.wait(lock, [this] {
+    return (requested() & (frameWanted | changeQueued | breakPressed | closed)) != 0;
+  });
 }
 
 // The render polls thousands of times a picture; it is enough to look at the screen once a
@@ -248,7 +260,7 @@ void SdlBackend::flushKeys() {
   keys_.clear();
   const std::lock_guard lock(mutex_);
   std::erase_if(queued_, [](const WindowInput& in) { return in.kind == WindowInput::key; });
-  if (queued_.empty()) clear(inputQueued);
+  clearQueueRequests();
 }
 
 float SdlBackend::clockSeconds() {
@@ -268,7 +280,7 @@ void SdlBackend::reportStop(std::string_view report) {
   std::fflush(stderr);
 }
 
-void SdlBackend::request(Request what) {
+void SdlBackend::request(unsigned what) {
   requests_.fetch_or(what, std::memory_order_release);
   // Passing through the mutex orders the request before a sleeping poll's last look at it.
   { const std::lock_guard lock(wakeMutex_); }
@@ -281,14 +293,21 @@ void SdlBackend::clear(unsigned what) {
 
 // Called with mutex_ held. Moves in a row are one: the program sees where the pointer is.
 void SdlBackend::queue(WindowInput in) {
-  if (in.kind == WindowInput::move && !queued_.empty() &&
-      queued_.back().kind == WindowInput::move) {
+  const bool move = in.kind == WindowInput::move;
+  if (move && !queued_.empty() && queued_.back().kind == WindowInput::move) {
     queued_.back() = std::move(in);
   } else {
     queued_.push_back(std::move(in));
   }
-  request(inputQueued);
-  if (in.kind != WindowInput::move) request(changeQueued);
+  request(move ? inputQueued : inputQueued | changeQueued);
+}
+
+// Called with mutex_ held, after input has left the queue.
+void SdlBackend::clearQueueRequests() {
+  if (std::none_of(queued_.begin(), queued_.end(),
+                   [](const WindowInput& in) { return in.kind != WindowInput::move; })) {
+    clear(queued_.empty() ? inputQueued | changeQueued : unsigned(changeQueued));
+  }
 }
 
 void SdlBackend::moveMouse(int x, int y) {

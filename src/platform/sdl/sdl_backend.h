@@ -104,7 +104,7 @@ class SdlBackend : public Backend {
     inputQueued = 2,
     breakPressed = 4,
     closed = 8,
-    changeQueued = 16,  // a button change or a key waits in the queue
+    changeQueued = 16,  // of the queued input, a button change or a key
   };
   static constexpr unsigned input = inputQueued | breakPressed | closed;
 
@@ -131,8 +131,9 @@ class SdlBackend : public Backend {
   bool screenChanged() const;
   void postFrame();
   void queue(WindowInput in);
+  void clearQueueRequests();
 
-  void request(Request what);
+  void request(unsigned what);
   void clear(unsigned what);
   unsigned requested() const { return requests_.load(std::memory_order_acquire); }
 
@@ -153,9 +154,9 @@ class SdlBackend : public Backend {
 
   // The system thread's own: what the last poll took in, the keyboard buffer, how many polls
   // must pass before the next key or button change, whether the last poll brought anything
-  // new; the screen as it was last posted and when it was last looked at; whether the program
-  // has rendered or had input since it last slept, whether it has read the clock since then,
-  // and when it last did.
+  // new, and whether that was more than a move; the screen as it was last posted and when it was
+  // last looked at; whether the program has rendered or had input since it last slept, whether it
+  // has read the clock since then, and when it last did.
   PollRecord seen_;
   std::int64_t seenClock_;
   PollObserver* observer_ = nullptr;
@@ -164,6 +165,7 @@ class SdlBackend : public Backend {
   KeyboardBuffer keys_;
   int pollsBeforeInput_ = 0;
   bool newsBefore_ = false;
+  bool changeBefore_ = false;
   Frame lastPosted_;
   std::chrono::steady_clock::time_point lastLook_;
   bool busy_ = true;

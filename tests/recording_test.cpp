@@ -16,7 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/scripted/script.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "support/observed_run.h"
 
 namespace {

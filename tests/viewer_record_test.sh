@@ -262,15 +262,17 @@ played_steps "$work/played.replay" >"$work/played.steps"
 head -n "$(wc -l <"$work/played.steps")" <(grep -v -e '^#' -e '^at ' "$combined") |
   cmp -s - "$work/played.steps" || fail "the moving mouse changed what was played"
 
-# --- A key during the playback takes over at once, here the key that closes the played About
-# box: the rest of the recording is not played, and the program goes on where it stood until
-# the window is closed.
+# --- A key during the playback takes over at once: here the recording shows the About box and
+# then waits an hour for its next step, the key that closes it. The user's key closes it
+# instead, the rest of the recording is not played, and the program goes on where it stood
+# until the window is closed.
 about_shown=$(awk '/^move 296 156$/ {about = 1} about && /^release$/ {print NR + 1; exit}' \
   "$work/esc.replay")
 head -n "$about_shown" "$work/esc.replay" >"$work/about.replay"
 replay_into "$work/about.replay" about >/dev/null
+printf 'at 3600\nkey Space\nidle 10\n' | cat "$work/about.replay" - >"$work/about-then-key.replay"
 combined="$work/taken-over.replay"
-start_viewer_with --play "$work/esc.replay" --record "$combined"
+start_viewer_with --play "$work/about-then-key.replay" --record "$combined"
 mask_at 296 156
 wait_for_screen shows about || fail "the played About box did not show"
 xdotool key x
@@ -279,7 +281,7 @@ expect_recorded_screen "$combined" 639 479
 close_window "$window" || fail "cannot send WM_DELETE_WINDOW"
 expect_exit 0 "closing the window after taking over"
 grep -q '^key x$' "$combined" || fail "the key that took over is not in the recording"
-grep -q '^close$' "$combined" || fail "the played Esc Esc ended the program after the user took over"
+! grep -q '^key Space$' "$combined" || fail "the recording went on playing after the user's key"
 expect_replayed "$combined" 0 639 479
 
 echo "PASS"

@@ -120,7 +120,7 @@ std::optional<std::string> namedKey(std::string_view name) {
   for (const auto& [keyName, text] : namedKeys)
     if (name == keyName) return text;
   for (int n = 1; n <= functionKeys; ++n)
-    if (name == "F" + std::to_string(n)) return keyText::function(n);
+    if (name.starts_with('F') && name.substr(1) == std::to_string(n)) return keyText::function(n);
   return std::nullopt;
 }
 
@@ -215,8 +215,8 @@ Step parseStep(std::string_view name, Words arguments) {
   for (const StepForm& form : stepForms) {
     if (name != form.name) continue;
     if (arguments.size() < form.fewest || arguments.size() > form.most) {
-      const std::string usage =
-          std::string(form.name) + (form.most ? " " + std::string(form.arguments) : "");
+      std::string usage(form.name);
+      if (form.most) usage.append(1, ' ').append(form.arguments);
       throw LineError{std::string(arguments.size() < form.fewest ? "too few" : "too many") +
                       " arguments, expected " + quoted(usage)};
     }
@@ -284,6 +284,6 @@ std::string keyName(const std::string& text) {
   for (const auto& [name, keyText] : namedKeys)
     if (text == keyText) return std::string(name);
   for (int n = 1; n <= functionKeys; ++n)
-    if (text == keyText::function(n)) return "F" + std::to_string(n);
+    if (text == keyText::function(n)) return std::string(1, 'F').append(std::to_string(n));
   return {};
 }

@@ -20,6 +20,7 @@
 #include "platform/render_running.h"
 #include "platform/screen.h"
 #include "platform/scripted/script.h"
+#include "platform/sdl/key_map.h"
 
 namespace {
 
@@ -454,6 +455,27 @@ TEST(SdlBackendIdleWait, AButtonOrAKeyEndsThePaletteWaitAndAMoveDoesNot) {
     EXPECT_TRUE(shown) << "the move did not end the wait for the frame";
     window.join();
   });
+}
+
+// --- Recordings of the window.
+
+// Every key the window gives the program is one a recording can write as a step.
+TEST(SdlBackendRecording, EveryKeyOfTheWindowHasAStepName) {
+  for (const Uint16 mod : {Uint16(KMOD_NONE), Uint16(KMOD_NUM)}) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+      SDL_Keysym key{};
+      key.scancode = static_cast<SDL_Scancode>(code);
+      key.mod = mod;
+      const std::string text = keyTextOfKey(key);
+      if (!text.empty()) {
+        EXPECT_FALSE(keyName(text).empty()) << "scancode " << code;
+      }
+    }
+  }
+  for (char c = ' '; c <= '~'; ++c) {
+    const char typed[] = {c, '\0'};
+    EXPECT_FALSE(keyName(keyTextOfTyped(typed)).empty()) << c;
+  }
 }
 
 // --- A recording played in the window.

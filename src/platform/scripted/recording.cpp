@@ -107,10 +107,8 @@ std::string RecordingWriter::at() {
 std::string RecordingWriter::news(const PollRecord& poll) {
   std::string lines = mouseSteps(mouse_, poll.mouse);
   mouse_ = poll.mouse;
-  for (const std::string& key : poll.keys) {
-    const std::string name = keyName(key);
-    lines += name.empty() ? "# a key that no step gives\n" : "key " + name + "\n";
-  }
+  // Every key a backend gives has a name (the window's tests check its keys).
+  for (const std::string& key : poll.keys) lines += "key " + keyName(key) + "\n";
   if (poll.breakPressed) lines += "break\n";
   if (poll.closed) lines += "close\n";
   return lines;

@@ -526,6 +526,14 @@ TEST(SdlBackendPlayback, AButtonOfTheWindowTakesOverAtOnce) {
   EXPECT_EQ(key, "b");
 }
 
+TEST(SdlBackendPlayback, SnapAndStateStepsArePassedOver) {
+  SdlBackend backend{{0ms, 0ms}};
+  backend.play(script("timing exact\nsnap /nonexistent/folder/x.png\nstate\nmove 1 1\nidle 1\n"));
+  Reading seen{};
+  EXPECT_EQ(run(backend, [&] { seen = poll(); }), 0) << "a snap that could not be written";
+  EXPECT_EQ(seen, (Reading{0, 1, 1}));
+}
+
 TEST(SdlBackendPlayback, ThePointerShownIsWhereTheRecordingHasTheMouse) {
   SdlBackend backend{{0ms, 0ms}};
   backend.play(script("timing exact\nmove 7 8\nidle 3\n"));

@@ -1,10 +1,23 @@
 #include "platform/sdl/playback.h"
 
 #include <utility>
+#include <variant>
+
+namespace {
+
+// What a replay writes, snaps and state lines, is no part of a session shown in the window.
+Script withoutOutput(Script script) {
+  std::erase_if(script.steps, [](const Step& s) {
+    return std::holds_alternative<step::Snap>(s) || std::holds_alternative<step::State>(s);
+  });
+  return script;
+}
+
+}  // namespace
 
 Playback::Playback(Script recording, PollObserver* observer)
     : player_(
-          std::move(recording), [] { return std::string(); }, stateLines_, stateLines_),
+          withoutOutput(std::move(recording)), [] { return std::string(); }, nowhere_, nowhere_),
       observer_(observer) {
   player_.observe(*this);
 }

@@ -34,7 +34,7 @@ class Playback : private PollObserver {
   void clockRead(std::int64_t milliseconds) override;
   void waiting() override {}
 
-  std::ostringstream stateLines_;  // a played `state` step has nowhere to go
+  std::ostringstream nowhere_;  // for the outputs of a replay, which a player has none of
   ScriptedBackend player_;
   PollObserver* observer_;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -1,33 +1,48 @@
 // The viewer in a web page. The system runs on a thread of its own; the page's script, on the
 // browser's main thread, calls the functions below to draw the frames and hand on the input,
 // and is told when the system has ended. Starting it again gives a fresh program in the same
-// page.
+// page. Every run is recorded in memory from its start, for the page to download; a run may
+// play a recording first, which the user's first button or key takes over.
 #include <emscripten.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "control/program.h"
 #include "platform/backend.h"
 #include "platform/screen.h"
+#include "platform/scripted/recording.h"
+#include "platform/scripted/script.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/page.h"
 
 namespace {
 
 struct Run {
+  MemoryRecording recording;
+  RecordingWriter writer{recording, MANDELBROT_VERSION, std::time(nullptr)};
   SdlBackend backend;
   Page page{backend};
 };
 // Kept until the program is started again, when the system thread no longer uses it.
 std::unique_ptr<Run> run;
 
+// A recording chosen in the page, read as a script, which the next run plays.
+std::optional<Script> toPlay;
+
 // Runs on the system's thread. The page learns of a frame or of the end only through
-// calls queued to the main thread, which never waits for the system.
-void runOnSystemThread(SdlBackend& backend) {
-  backend.onFramePosted([] { MAIN_THREAD_ASYNC_EM_ASM({ Module.framePosted(); }); });
-  const int status = runSystem(backend, programEntry);
+// calls queued to the main thread, which never waits for the system. The recording is
+// written up to the last poll before the end is told.
+void runOnSystemThread(Run& r) {
+  r.backend.onFramePosted([] { MAIN_THREAD_ASYNC_EM_ASM({ Module.framePosted(); }); });
+  const int status = runSystem(r.backend, programEntry);
+  r.writer.waiting();
   MAIN_THREAD_ASYNC_EM_ASM({ Module.systemEnded($0); }, status);
 }
 
@@ -35,11 +50,44 @@ void runOnSystemThread(SdlBackend& backend) {
 
 extern "C" {
 
-// Starts the program, or starts it again once it has ended. The thread is not joined: the
-// browser's main thread must never wait, and the end was the thread's last use of the run.
+// Starts the program, or starts it again once it has ended, playing the recording read last
+// if there is one. The thread is not joined: the browser's main thread must never wait, and
+// the end was the thread's last use of the run.
 EMSCRIPTEN_KEEPALIVE void webStart() {
   run = std::make_unique<Run>();
-  std::thread(runOnSystemThread, std::ref(run->backend)).detach();
+  run->backend.observe(run->writer);
+  if (toPlay) run->backend.play(*std::exchange(toPlay, std::nullopt));
+  std::thread(runOnSystemThread, std::ref(*run)).detach();
+}
+
+// Ends the running program at its next poll, as a closed window does.
+EMSCRIPTEN_KEEPALIVE void webEnd() {
+  run->backend.windowClosed();
+}
+
+// Reads the recording the page has chosen, Module.chosenBytes of this many bytes, for the
+// next start to play: gives "" when it is a script, else what is wrong ("line N: ...").
+EMSCRIPTEN_KEEPALIVE const char* webReadRecording(int size) {
+  static std::string refusal;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  EM_ASM({ HEAPU8.set(Module.chosenBytes, $0); }, bytes.data());
+  std::istringstream text(std::move(bytes));
+  try {
+    toPlay = parseScript(text);
+    refusal.clear();
+  } catch (const ScriptError& error) {
+    toPlay.reset();
+    refusal = error.what();
+  }
+  return refusal.c_str();
+}
+
+// Hands the page the running program's recording so far, a replay script, to download. The
+// page's copy is its own: the heap it comes from is shared with the system's threads.
+EMSCRIPTEN_KEEPALIVE void webDownloadRecording() {
+  const std::string text = run->recording.text();
+  EM_ASM({ Module.downloadRecording(new Uint8Array(HEAPU8.subarray($0, $0 + $1))); }, text.data(),
+         text.size());
 }
 
 // Places the canvas for a browser window of this size in device pixels.

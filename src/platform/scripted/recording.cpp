@@ -52,7 +52,42 @@ std::string header(std::string_view version, std::time_t started) {
          "timing exact\n";
 }
 
+// A recording in a file, whose descriptor it owns.
+class FileRecording : public RecordingSink {
+ public:
+  explicit FileRecording(int fd) : fd_(fd) {}
+  ~FileRecording() override { close(fd_); }
+  FileRecording(const FileRecording&) = delete;
+  FileRecording& operator=(const FileRecording&) = delete;
+
+  bool replaceFrom(std::size_t offset, std::string_view text) override {
+    const off_t start = static_cast<off_t>(offset);
+    const off_t end = start + static_cast<off_t>(text.size());
+    if (pwrite(fd_, text.data(), text.size(), start) != static_cast<ssize_t>(text.size()) ||
+        (end < end_ && ftruncate(fd_, end) != 0))
+      return false;
+    end_ = end;
+    return true;
+  }
+
+ private:
+  int fd_;
+  off_t end_ = 0;
+};
+
 }  // namespace
+
+bool MemoryRecording::replaceFrom(std::size_t offset, std::string_view text) {
+  const std::lock_guard lock(mutex_);
+  text_.resize(offset);
+  text_ += text;
+  return true;
+}
+
+std::string MemoryRecording::text() const {
+  const std::lock_guard lock(mutex_);
+  return text_;
+}
 
 int createRecordingFile(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -72,13 +107,18 @@ RecordingWriter::Elapsed RecordingWriter::sinceNow() {
 
 RecordingWriter::RecordingWriter(int fd, std::string_view version, std::time_t started,
                                  Elapsed elapsed)
-    : fd_(fd), elapsed_(std::move(elapsed)) {
+    : file_(std::make_unique<FileRecording>(fd)), sink_(*file_), elapsed_(std::move(elapsed)) {
+  write(header(version, started));
+}
+
+RecordingWriter::RecordingWriter(RecordingSink& sink, std::string_view version, std::time_t started,
+                                 Elapsed elapsed)
+    : sink_(sink), elapsed_(std::move(elapsed)) {
   write(header(version, started));
 }
 
 RecordingWriter::~RecordingWriter() {
   writeRun();
-  close(fd_);
 }
 
 // A render polls thousands of times a picture, nearly all of them quiet: those cost a count,
@@ -176,14 +216,11 @@ std::string RecordingWriter::runWrittenOut(int polls) const {
 void RecordingWriter::write(const std::string& lines) {
   if (failed_) return;
   const std::string text = lines + runWrittenOut(run_);
-  const off_t end = settled_ + static_cast<off_t>(text.size());
-  if (pwrite(fd_, text.data(), text.size(), settled_) != static_cast<ssize_t>(text.size()) ||
-      (end < end_ && ftruncate(fd_, end) != 0)) {
+  if (!sink_.replaceFrom(settled_, text)) {
     failed_ = true;
     return;
   }
-  settled_ += static_cast<off_t>(lines.size());
-  end_ = end;
+  settled_ += lines.size();
   runOnFile_ = text.substr(lines.size());
   runWrittenAt_ = elapsed_();
 }

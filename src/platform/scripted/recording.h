@@ -9,12 +9,13 @@
 // moment (and 64 polls) behind while it is busy.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,29 @@ class RecordingError : public std::runtime_error {
 // that names the file. Throws RecordingError.
 int createRecordingFile(const std::string& path);
 
+// Where a recording's text goes. The writer replaces the text from an offset on, which lets
+// the open run's line grow in place.
+class RecordingSink {
+ public:
+  virtual ~RecordingSink() = default;
+  // The text from offset on becomes this text, which now ends the recording; false when that
+  // could not be done.
+  virtual bool replaceFrom(std::size_t offset, std::string_view text) = 0;
+};
+
+// A recording kept in memory, as the page keeps its session; read by another thread than the
+// one writing it.
+class MemoryRecording : public RecordingSink {
+ public:
+  bool replaceFrom(std::size_t offset, std::string_view text) override;
+  // The recording so far.
+  std::string text() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+
 class RecordingWriter : public PollObserver {
  public:
   // Milliseconds since the session began.
@@ -43,8 +67,10 @@ class RecordingWriter : public PollObserver {
   // since the last time written, which is close enough to pace a blinking cursor by.
   static constexpr std::int64_t clockAtMilliseconds = 100;
 
-  // Takes over the descriptor and writes the header at once.
+  // Takes over the descriptor, or writes to the sink, and writes the header at once.
   RecordingWriter(int fd, std::string_view version, std::time_t started,
+                  Elapsed elapsed = sinceNow());
+  RecordingWriter(RecordingSink& sink, std::string_view version, std::time_t started,
                   Elapsed elapsed = sinceNow());
   ~RecordingWriter() override;
   RecordingWriter(const RecordingWriter&) = delete;
@@ -69,11 +95,11 @@ class RecordingWriter : public PollObserver {
   void write(const std::string& lines);
   void writeRun();
 
-  int fd_;
+  std::unique_ptr<RecordingSink> file_;  // the descriptor's, when the writer was given one
+  RecordingSink& sink_;
   Elapsed elapsed_;
   // Everything before settled_ is final; from there on the file holds the open run's `idle`.
-  off_t settled_ = 0;
-  off_t end_ = 0;
+  std::size_t settled_ = 0;
   // Polls of the open run: the first one's steps are written before it, the rest saw nothing
   // new. runOnFile_ is its line as the file shows it.
   int run_ = 0;

@@ -22,8 +22,9 @@ bool Page::changeButton(int button, bool down, int x, int y) {
 
 bool Page::movePointerTo(int x, int y) {
   const ScreenPixel pixel = screenPixelAt(layout_, x, y);
-  // The pointer is part of the picture only while the program shows it.
-  const bool moved = frame_.pointerVisible && pixel != pointer_;
+  // The pointer is part of the picture only while the program shows it, and where the mouse
+  // is only while no recording plays.
+  const bool moved = frame_.pointerVisible && !frame_.pointerPlayed && pixel != pointer_;
   if (moved) stale_ = true;
   pointer_ = pixel;
   return moved;
@@ -55,7 +56,9 @@ bool Page::showFrame() {
     stale_ = true;
   }
   if (!stale_) return false;
-  paintFrame(frame_, pointer_, layoutFor(screenWidth, screenHeight),
+  const ScreenPixel pointer =
+      frame_.pointerPlayed ? ScreenPixel{frame_.pointerX, frame_.pointerY} : pointer_;
+  paintFrame(frame_, pointer, layoutFor(screenWidth, screenHeight),
              {image_.data(), screenWidth, screenWidth, screenHeight});
   stale_ = false;
   backend_.frameShown();

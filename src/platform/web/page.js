@@ -7,14 +7,20 @@
   const canvas = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const fullscreenButton = document.getElementById('fullscreen');
+  const recordButton = document.getElementById('record');
+  const playButton = document.getElementById('play');
+  const recordingFile = document.getElementById('recording-file');
   // Opaque and apart from the page's other drawing, which spares the browser blending and
   // compositing work at every frame of the colour cycling.
   const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
   const image = context.createImageData(canvas.width, canvas.height);
   const buttonBits = [1, 4, 2];  // left, middle, right as the mouse driver counts them
   const keyUse = {browser: 0, program: 1, breakKey: 2, fullscreen: 3};
+  let started = false;
   let running = false;
   let frameRequested = false;
+  // A recording is to be played once the running program has ended.
+  let playPending = false;
 
   // A notice over the page in Lithuanian and in English, with an optional button.
   function say(lithuanian, english, button) {
@@ -99,19 +105,33 @@
     systemEnded(status) {
       running = false;
       document.body.classList.remove('running');
-      const again = document.createElement('button');
-      again.type = 'button';
-      again.textContent = 'Paleisti iš naujo / Start again';
-      again.addEventListener('click', start);
+      if (playPending) {
+        playPending = false;
+        start();
+        return;
+      }
       const how = status === 130 ? ' (Ctrl+Break)' : status !== 0 ? ' (' + status + ')' : '';
+      const again = startAgainButton();
       say('Programa baigė darbą' + how + '.', 'The program has ended' + how + '.', again);
       again.focus();
+    },
+    downloadRecording(bytes) {
+      download(new Blob([bytes], {type: 'text/plain'}), timestamped('replay'));
     },
     print: text => console.log(text),
     printErr: text => console.error(text),
   };
 
+  function startAgainButton() {
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.textContent = 'Paleisti iš naujo / Start again';
+    again.addEventListener('click', start);
+    return again;
+  }
+
   function start() {
+    started = true;
     notice.textContent = '';
     Module._webStart();
     running = true;
@@ -206,6 +226,74 @@
     }
   }
   fullscreenButton.addEventListener('click', toggleFullscreen);
+
+  // --- Recordings: every run is recorded from its start, and the recording so far downloads
+  // as a replay script; a recording chosen or dropped on the page plays from the program's
+  // start at its recorded pace, until the user's first button or key takes over.
+
+  function timestamped(extension) {
+    const now = new Date();
+    const two = n => String(n).padStart(2, '0');
+    return 'mandelbrot-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) +
+        '-' + two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.' +
+        extension;
+  }
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The browser has the file's contents once the download has begun.
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  recordButton.addEventListener('click', () => {
+    if (started) Module._webDownloadRecording();
+  });
+
+  function play(file) {
+    if (!file || !started) return;
+    file.arrayBuffer().then(buffer => {
+      Module.chosenBytes = new Uint8Array(buffer);
+      const refusal = Module.ccall('webReadRecording', 'string', ['number'], [buffer.byteLength]);
+      Module.chosenBytes = null;
+      if (refusal) {
+        refusePlaying(file.name, refusal);
+      } else if (running) {
+        // A recording starts where the program starts: the running one ends first.
+        playPending = true;
+        Module._webEnd();
+      } else {
+        start();
+      }
+    });
+  }
+
+  function refusePlaying(name, refusal) {
+    let button = startAgainButton();
+    if (running) {
+      button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = 'Gerai / OK';
+      button.addEventListener('click', () => notice.textContent = '');
+    }
+    say('Įrašo „' + name + '“ negalima rodyti: ' + refusal,
+        'The recording "' + name + '" cannot be played: ' + refusal, button);
+  }
+
+  playButton.addEventListener('click', () => recordingFile.click());
+  recordingFile.addEventListener('change', () => {
+    play(recordingFile.files[0]);
+    recordingFile.value = '';
+  });
+  window.addEventListener('dragover', event => event.preventDefault());
+  window.addEventListener('drop', event => {
+    event.preventDefault();
+    play(event.dataTransfer.files[0]);
+  });
 
   window.addEventListener('resize', () => {
     if (running) place();

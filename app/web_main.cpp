@@ -116,11 +116,12 @@ EMSCRIPTEN_KEEPALIVE void webLoseImage() {
   run->page.lose();
 }
 
-// At an animation frame: the canvas draws the image when it does not show it yet.
+// At an animation frame: the canvas draws the image when it does not show it yet, and the
+// page shows whether a recording plays.
 EMSCRIPTEN_KEEPALIVE void webShowFrame() {
   if (!run->page.showFrame()) return;
-  EM_ASM({ Module.drawImage(HEAPU8.subarray($0, $0 + $1)); }, run->page.image(),
-         screenWidth * screenHeight * 4);
+  EM_ASM({ Module.drawImage(HEAPU8.subarray($0, $0 + $1), $2); }, run->page.image(),
+         screenWidth * screenHeight * 4, run->page.playing());
 }
 
 }  // extern "C"

@@ -147,9 +147,9 @@ def hidden_tab(page, expected):
     page.script("""
         window.hiddenLog = {hidden: 0, drawnWhileHidden: 0};
         const draw = Module.drawImage;
-        Module.drawImage = bytes => {
+        Module.drawImage = (...frame) => {
           if (document.hidden) hiddenLog.drawnWhileHidden++;
-          draw(bytes);
+          draw(...frame);
         };
         document.addEventListener('visibilitychange', () => {
           if (document.hidden) hiddenLog.hidden++;

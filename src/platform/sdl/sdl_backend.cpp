@@ -243,7 +243,8 @@ bool SdlBackend::screenChanged() const {
   const bool pointerMoved =
       played && (seen_.mouse.x != lastPosted_.pointerX || seen_.mouse.y != lastPosted_.pointerY);
   return pointerVisible() != lastPosted_.pointerVisible || played != lastPosted_.pointerPlayed ||
-         pointerMoved || screen.palette != lastPosted_.palette ||
+         (playback_ != nullptr) != lastPosted_.playing || pointerMoved ||
+         screen.palette != lastPosted_.palette ||
          !sameBytes(screen.pixels.data(), lastPosted_.pixels.data(), screen.pixels.size());
 }
 
@@ -254,6 +255,7 @@ void SdlBackend::postFrame() {
   lastPosted_.palette = screen.palette;
   lastPosted_.pointerVisible = pointerVisible();
   lastPosted_.pointerPlayed = pointerPlayed();
+  lastPosted_.playing = playback_ != nullptr;
   lastPosted_.pointerX = seen_.mouse.x;
   lastPosted_.pointerY = seen_.mouse.y;
   clear(frameWanted);
@@ -263,6 +265,7 @@ void SdlBackend::postFrame() {
     posted_.palette = lastPosted_.palette;
     posted_.pointerVisible = lastPosted_.pointerVisible;
     posted_.pointerPlayed = lastPosted_.pointerPlayed;
+    posted_.playing = lastPosted_.playing;
     posted_.pointerX = lastPosted_.pointerX;
     posted_.pointerY = lastPosted_.pointerY;
     framePending_ = true;

@@ -39,6 +39,8 @@ struct Frame {
   // where the window's mouse is.
   bool pointerPlayed = false;
   int pointerX = 0, pointerY = 0;
+  // A recording plays: the user's first button or key takes over.
+  bool playing = false;
 };
 
 // The program's clock at a moment: milliseconds since local midnight, in whole hundredths of

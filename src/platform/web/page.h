@@ -36,6 +36,8 @@ class Page {
   // At an animation frame: takes the latest frame and, when the canvas does not show it and
   // the pointer as they are, paints the image and gives true; the canvas then draws it.
   bool showFrame();
+  // The frame shown was posted while a recording played.
+  bool playing() const { return frame_.playing; }
   // The 640 x 480 image in the canvas's byte order: red, green, blue, alpha.
   const std::uint8_t* image() const { return reinterpret_cast<const std::uint8_t*>(image_.data()); }
 

@@ -91,9 +91,10 @@
   window.Module = {
     onRuntimeInitialized: start,
     framePosted: wantFrame,
-    drawImage(bytes) {
+    drawImage(bytes, playing) {
       image.data.set(bytes);
       context.putImageData(image, 0, 0);
+      document.body.classList.toggle('playing', !!playing);
     },
     placeCanvas(scale, left, top) {
       const ratio = window.devicePixelRatio || 1;
@@ -132,6 +133,7 @@
 
   function start() {
     started = true;
+    document.body.classList.remove('playing');
     notice.textContent = '';
     Module._webStart();
     running = true;

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Recordings in the browser edition, in headless Chromium: a session in the page (the first
+picture, a drag, the menu, the About box closed by a key, the colour cycling stopped) is
+downloaded by the page's button, and the replay tool run on the download gives the page's
+screen; the program ended by Esc gives a recording that replays to status 0. The download
+dropped on the page plays at its pace to the replay's screen, and the recording of that run
+replays to it too; a key during a playback hands the program over; a file that is no script
+is refused with its line.
+
+Usage: web_recording_test.py SITE_DIR REPLAY_TOOL"""
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from browser_session import (Browser, Failure, Server, fail, require_tools,  # noqa: E402
+                             wait_until)
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+STEPS_RAN_OUT = 3
+
+
+class Recordings:
+    """The page's downloads, each into a folder of its own, and their replays."""
+
+    def __init__(self, page, replay, work):
+        self.page, self.replay, self.work = page, replay, work
+        self.count = 0
+
+    def download(self):
+        self.count += 1
+        folder = os.path.join(self.work, f"download-{self.count}")
+        os.makedirs(folder)
+        self.page.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                         {"behavior": "allow", "downloadPath": folder})
+        self.page.driver.find_element("id", "record").click()
+
+        def done():
+            files = glob.glob(os.path.join(folder, "mandelbrot-*.replay"))
+            return files[0] if files else None
+        path = wait_until(done, "the recording's download", 30)
+        with open(path) as f:
+            text = f.read()
+        if not text.startswith("# mandelbrot ") or "\ntiming exact\n" not in text:
+            fail(f"the download is no recording:\n{text[:300]}")
+        return path, text
+
+    def replay_screen(self, path, status):
+        """The replay's final screen as raw RGB, its exit status required."""
+        picture = path + ".png"
+        ran = subprocess.run([self.replay, path, "--out", picture], capture_output=True,
+                             text=True)
+        if ran.returncode != status:
+            fail(f"the replay of {path} ended with status {ran.returncode}, expected {status}: "
+                 f"{ran.stderr}")
+        return subprocess.run(["convert", picture, "-depth", "8", "rgb:-"],
+                              capture_output=True, check=True).stdout
+
+
+def last_pointer(text):
+    """Where the recording leaves the mouse."""
+    moves = re.findall(r"^move (\d+) (\d+)$", text, re.MULTILINE)
+    if not moves:
+        fail("the recording has no move")
+    return tuple(int(v) for v in moves[-1])
+
+
+def expect_rgb(page, rgb, what, pointer):
+    page.mask_at(*pointer)
+    wanted = page._masked(rgb)
+    page.wait_for_screen(lambda: page.rgb == wanted, what)
+    page.mask_at()
+
+
+def drop(page, name, text):
+    """A file dropped on the page, as a person drags one from the desktop; the page is watched
+    for showing that a recording plays."""
+    page.script("""
+        window.seenPlaying = false;
+        new MutationObserver(() => {
+          if (document.body.classList.contains('playing')) window.seenPlaying = true;
+        }).observe(document.body, {attributes: true});
+        const [name, text] = arguments;
+        const files = new DataTransfer();
+        files.items.add(new File([text], name, {type: 'text/plain'}));
+        window.dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true,
+                                                    cancelable: true}));""", name, text)
+
+
+def played_out(page):
+    """Waits for a playback to begin and to end, by the page's sign of it."""
+    wait_until(lambda: page.script("return window.seenPlaying"), "the playback to begin", 30)
+    wait_until(lambda: not page.script("return document.body.classList.contains('playing')"),
+               "the playback to end", 60)
+
+
+def session(page):
+    """The session the recording keeps; it ends on the first picture, the cycling stopped."""
+    page.point_at(639, 479)
+    page.wait_for_screen(page.cycling, "colour cycling after the render")
+    page.click_at(639, 479)
+    page.drag(100, 50, 400, 300)
+    page.click_at(296, 156)
+    page.keys(" ")
+    page.point_at(639, 479)
+    page.wait_for_screen(page.cycling, "colour cycling after the About box")
+    page.click_at(639, 479)
+    page.wait_for_screen(lambda: not page.cycling(), "the cycling stopped")
+
+
+def main():
+    site, replay = sys.argv[1], sys.argv[2]
+    require_tools("chromium", "chromedriver", "convert")
+    work = tempfile.mkdtemp()
+    server = Server(site)
+    page = Browser(work)
+    try:
+        page.open(server.url)
+        page.find_screen_area()
+        recordings = Recordings(page, replay, work)
+
+        # The session so far, downloaded while the program runs, replays to the page's screen.
+        session(page)
+        path, text = recordings.download()
+        final = recordings.replay_screen(path, STEPS_RAN_OUT)
+        expect_rgb(page, final, "the page's screen as the replay of its recording ends",
+                   last_pointer(text))
+
+        # Ended by Esc, the whole session replays to the program's end.
+        page.keys(Keys.ESCAPE)
+        wait_until(lambda: "The program has ended" in page.notice(), "the end after Esc", 30)
+        ended, _ = recordings.download()
+        recordings.replay_screen(ended, 0)
+
+        # The first download, dropped on the page, plays to its replay's screen; the recording
+        # of the played run replays to that screen as well.
+        drop(page, "session.replay", text)
+        played_out(page)
+        expect_rgb(page, final, "the played recording's last screen", last_pointer(text))
+        replayed, replayed_text = recordings.download()
+        expect_rgb(page, recordings.replay_screen(replayed, STEPS_RAN_OUT),
+                   "the played run's own recording replayed", last_pointer(replayed_text))
+
+        # Dropped while a program runs, a recording starts from the program's start; the
+        # first key hands the program over, and Esc Esc then ends it.
+        drop(page, "session.replay", text)
+        wait_until(lambda: page.script("return window.seenPlaying"), "the playback to begin", 30)
+        page.wait_for_screen(page.cycling, "the played recording's first cycling")
+        page.keys(Keys.ESCAPE)
+        wait_until(lambda: not page.script("return document.body.classList.contains('playing')"),
+                   "the key to take over", 10)
+        page.wait_for_screen(lambda: not page.cycling(), "the cycling stopped by the key")
+        page.keys(Keys.ESCAPE)
+        wait_until(lambda: "The program has ended" in page.notice(),
+                   "the end after Esc Esc in the handed-over program", 30)
+
+        # A file that is not a script is refused with the line that is wrong.
+        bad = os.path.join(work, "bad.replay")
+        with open(bad, "w") as f:
+            f.write("timing exact\nidle 10\nfly 3\n")
+        page.driver.find_element("id", "recording-file").send_keys(bad)
+        wait_until(lambda: "line 3:" in page.notice() and "bad.replay" in page.notice(),
+                   "the bad recording refused", 30)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        for entry in page.driver.get_log("browser"):
+            print(entry, file=sys.stderr)
+        return 1
+    finally:
+        page.close()
+        server.close()
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

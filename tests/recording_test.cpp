@@ -97,6 +97,34 @@ TEST(Recording, EachPollWithNewsGetsItsTimeAndStepsAndQuietPollsAreOneIdle) {
             "at 2\nrelease\nkey Space\nidle 1\n");
 }
 
+// The page keeps its recording in memory: at every moment it holds what the file holds, the
+// open run's line rewritten in place.
+TEST(Recording, ARecordingInMemoryHoldsWhatTheFileHolds) {
+  Written w;
+  MemoryRecording memory;
+  RecordingWriter inMemory{memory, "9.9", 0, [&w] { return w.now; }};
+  const auto both = [&](const PollRecord& poll) {
+    w.writer.polled(poll);
+    inMemory.polled(poll);
+  };
+  const auto compare = [&](const char* when) {
+    w.writer.waiting();
+    inMemory.waiting();
+    EXPECT_EQ(memory.text(), contents(w.path)) << when;
+  };
+  compare("the header");
+  for (int i = 0; i < 12; ++i) both({});
+  compare("a run of quiet polls");
+  w.now = 1500;
+  both({{1, 5, 6}, {"x"}});
+  both({{1, 5, 6}, {}});
+  compare("news, then a run again");
+  w.writer.clockRead(43'200'000);
+  inMemory.clockRead(43'200'000);
+  both({{0, 5, 6}, {}, true, false});
+  compare("the clock and a break");
+}
+
 TEST(Recording, BreakAndCloseAreStepsOfTheirPoll) {
   Written w;
   w.writer.polled({{}, {}, true, false});

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
+#include "platform/scripted/script.h"
 #include "platform/web/page.h"
 
 namespace {
@@ -138,6 +140,28 @@ TEST(WebPage, ThePointerIsRedrawnWhenItMovesOnlyWhileTheProgramShowsIt) {
     ASSERT_TRUE(r.page.showFrame());
     EXPECT_EQ(canvasPixel(r.page, 21, 12), (std::array<int, 4>{255, 255, 255, 255}));
     EXPECT_EQ(canvasPixel(r.page, 11, 12), (std::array<int, 4>{0, 0, 0, 255}));
+  });
+}
+
+TEST(WebPage, WhileARecordingPlaysThePointerIsWhereTheRecordingHasTheMouse) {
+  PageRun r;
+  r.page.resize(640, 480);
+  std::istringstream recording("timing exact\nmove 30 40\nidle 3\n");
+  r.backend.play(parseScript(recording));
+  r.run([&] {
+    mouseShow();
+    EXPECT_FALSE(r.page.movePointer(200, 100)) << "the page's mouse is not the program's";
+    poll();
+    ASSERT_TRUE(r.page.showFrame());
+    EXPECT_TRUE(r.page.playing());
+    EXPECT_EQ(canvasPixel(r.page, 31, 42), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(canvasPixel(r.page, 201, 102), (std::array<int, 4>{0, 0, 0, 255}));
+    // The recording runs out: the program is the user's, the pointer still where it was left.
+    settle();
+    poll();
+    ASSERT_TRUE(r.page.showFrame());
+    EXPECT_FALSE(r.page.playing());
+    EXPECT_EQ(canvasPixel(r.page, 31, 42), (std::array<int, 4>{255, 255, 255, 255}));
   });
 }
 

@@ -69,7 +69,10 @@ def last_pointer(text):
 
 
 def expect_rgb(page, rgb, what, pointer):
+    """Waits for the screen, masked at the recording's last pointer and at the corner where
+    the page's buttons put it, whose move may come after the download's text."""
     page.mask_at(*pointer)
+    page.mask_rect(639, 0, 639, 15)
     wanted = page._masked(rgb)
     page.wait_for_screen(lambda: page.rgb == wanted, what)
     page.mask_at()
@@ -109,6 +112,8 @@ def session(page):
     page.wait_for_screen(page.cycling, "colour cycling after the About box")
     page.click_at(639, 479)
     page.wait_for_screen(lambda: not page.cycling(), "the cycling stopped")
+    # Where the buttons above the screen's right-hand corner leave the program's pointer.
+    page.point_at(639, 0)
 
 
 def main():
@@ -144,18 +149,19 @@ def main():
         expect_rgb(page, recordings.replay_screen(replayed, STEPS_RAN_OUT),
                    "the played run's own recording replayed", last_pointer(replayed_text))
 
-        # Dropped while a program runs, a recording starts from the program's start; the
-        # first key hands the program over, and Esc Esc then ends it.
-        drop(page, "session.replay", text)
+        # Dropped while a program runs, a recording starts from the program's start. This one
+        # waits ten minutes after the first picture; the first key hands the program over,
+        # which sees it and the keys after it: Esc until it ends.
+        drop(page, "waiting.replay", "timing exact\nidle 9332\nat 600\nidle 1\n")
         wait_until(lambda: page.script("return window.seenPlaying"), "the playback to begin", 30)
-        page.wait_for_screen(page.cycling, "the played recording's first cycling")
         page.keys(Keys.ESCAPE)
         wait_until(lambda: not page.script("return document.body.classList.contains('playing')"),
                    "the key to take over", 10)
-        page.wait_for_screen(lambda: not page.cycling(), "the cycling stopped by the key")
-        page.keys(Keys.ESCAPE)
-        wait_until(lambda: "The program has ended" in page.notice(),
-                   "the end after Esc Esc in the handed-over program", 30)
+
+        def ended():
+            page.keys(Keys.ESCAPE)
+            return "The program has ended" in page.notice()
+        wait_until(ended, "the handed-over program to end by Esc", 30)
 
         # A file that is not a script is refused with the line that is wrong.
         bad = os.path.join(work, "bad.replay")

@@ -38,9 +38,11 @@ class Recordings:
                                          {"behavior": "allow", "downloadPath": folder})
         self.page.driver.find_element("id", "record").click()
 
+        # The browser names the file at once and fills it under a name of its own meanwhile.
         def done():
             files = glob.glob(os.path.join(folder, "mandelbrot-*.replay"))
-            return files[0] if files else None
+            partial = glob.glob(os.path.join(folder, "*.crdownload"))
+            return files[0] if files and not partial and os.path.getsize(files[0]) else None
         path = wait_until(done, "the recording's download", 30)
         with open(path) as f:
             text = f.read()

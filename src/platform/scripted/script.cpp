@@ -112,7 +112,7 @@ std::optional<std::string> namedKey(std::string_view name) {
   for (const auto& [keyName, text] : keys)
     if (name == keyName) return text;
   for (int n = 1; n <= 10; ++n)
-    if (name == "F" + std::to_string(n)) return keyText::function(n);
+    if (name.starts_with('F') && name.substr(1) == std::to_string(n)) return keyText::function(n);
   return std::nullopt;
 }
 
@@ -178,8 +178,8 @@ Step parseStep(std::string_view name, Words arguments) {
   for (const StepForm& form : stepForms) {
     if (name != form.name) continue;
     if (arguments.size() != form.count) {
-      const std::string usage =
-          std::string(form.name) + (form.count ? " " + std::string(form.arguments) : "");
+      std::string usage(form.name);
+      if (form.count) usage.append(1, ' ').append(form.arguments);
       throw LineError{std::string(arguments.size() < form.count ? "too few" : "too many") +
                       " arguments, expected " + quoted(usage)};
     }

@@ -22,7 +22,7 @@
 #include "control/program.h"
 #include "platform/screen.h"
 #include "platform/scripted/json_line.h"
-#include "platform/scripted/png_file.h"
+#include "platform/png/png_file.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
 #include "render/render_engine.h"

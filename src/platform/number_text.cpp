@@ -108,7 +108,8 @@ std::string formatDigits(double value, int significant, char letter) {
   const int n = static_cast<int>(d.digits.size());
   const int p = static_cast<int>(d.exponent);
   const int e = p - n;
-  if (std::abs(e) <= significant && p <= significant) return withSign(value, fixedForm(d.digits, p));
+  if (std::abs(e) <= significant && p <= significant)
+    return withSign(value, fixedForm(d.digits, p));
   return withSign(value, exponentForm(d.digits, p, letter));
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/video_start.h"
 #include "platform/sdl/x11_errors.h"
 
 namespace {
@@ -63,7 +64,10 @@ bool Window::create() {
   // Before SDL, which hands errors on to the handler it found and puts that one back when it
   // closes its connections.
   ignoreWakeupsOfDestroyedWindows();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return reportError("SDL_Init");
+  if (const std::string failure = startVideo(); !failure.empty()) {
+    std::fprintf(stderr, "mandelbrot: %s\n", failure.c_str());
+    return false;
+  }
   // X11 hands the window's image over in shared memory, far cheaper than drawing it as a
   // texture when OpenGL is a software rasterizer.
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {

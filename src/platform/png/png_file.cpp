@@ -1,4 +1,4 @@
-#include "platform/scripted/png_file.h"
+#include "platform/png/png_file.h"
 
 #include <png.h>
 
@@ -29,7 +29,8 @@ void setHeader(png_structp png, png_infop info, const Palette& palette) {
 
 // Everything between setjmp and its longjmp holds only plain data, so the jump skips no
 // destructor.
-bool writePng(std::FILE* file, const Screen& picture, std::string* error) {
+bool writePng(std::FILE* file, std::span<const std::uint8_t> pixels, const Palette& palette,
+              std::string* error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, onPngError, onPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -42,9 +43,9 @@ bool writePng(std::FILE* file, const Screen& picture, std::string* error) {
     return false;
   }
   png_init_io(png, file);
-  setHeader(png, info, picture.palette);
+  setHeader(png, info, palette);
   png_write_info(png, info);
-  for (int y = 0; y < screenHeight; ++y) png_write_row(png, &picture.pixels[y * screenWidth]);
+  for (int y = 0; y < screenHeight; ++y) png_write_row(png, &pixels[y * screenWidth]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -56,11 +57,14 @@ bool writePng(std::FILE* file, const Screen& picture, std::string* error) {
 
 }  // namespace
 
-void writeScreenPng(const std::string& path, const Screen& picture) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+void writeScreenPng(const std::string& path, std::span<const std::uint8_t> pixels,
+                    const Palette& palette, ExistingFile existing) {
+  if (pixels.size() != std::size_t{screenWidth * screenHeight}) fail(path, "not a whole screen");
+  // "x": created only if no file of that name exists, in one step with the check.
+  std::FILE* file = std::fopen(path.c_str(), existing == ExistingFile::keep ? "wbx" : "wb");
   if (!file) fail(path, std::strerror(errno));
   std::string error;
-  const bool written = writePng(file, picture, &error);
+  const bool written = writePng(file, pixels, palette, &error);
   if (std::fclose(file) != 0 && written) fail(path, std::strerror(errno));
   if (!written) fail(path, error);
 }

@@ -21,9 +21,9 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/png/png_file.h"
 #include "platform/screen.h"
 #include "platform/scripted/json_line.h"
-#include "platform/png/png_file.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
 #include "platform/stop.h"
@@ -376,8 +376,9 @@ class ReplayTool : public testing::Test {
     return file(name);
   }
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
+  std::string read(const std::string& name) const { return readFile(file(name)); }
+  static std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
@@ -405,11 +406,13 @@ TEST_F(ReplayTool, MalformedScriptIsRefusedBeforeAnythingRuns) {
 
 TEST_F(ReplayTool, BadUsage) {
   const std::string usage =
-      "usage: mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference]\n";
+      "usage: mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference] "
+      "[--pace=full|period]\n";
   const std::string script = write("ok.txt", "idle 1\n").string();
   for (const std::string& arguments :
        {std::string(), script + " --out", script + " " + script, script + " --bogus",
-        script + " --engine=slow", std::string("--out a.png")}) {
+        script + " --engine=slow", script + " --pace=slow", script + " --pace",
+        std::string("--out a.png")}) {
     const Run r = run(arguments);
     EXPECT_EQ(r.status, 2) << arguments;
     EXPECT_EQ(r.err, usage) << arguments;
@@ -498,6 +501,31 @@ TEST_F(ReplayTool, IdleWritesTheDefaultPictureWithEitherEngine) {
     EXPECT_EQ(at(480, 230), 15);  // c = 0
     for (int y = 470; y < screenHeight; ++y)
       for (int x = 0; x < screenWidth; ++x) ASSERT_EQ(at(x, y), 0) << "below the picture";
+  }
+}
+
+// The README's example: the render and the colour cycling pass, a click stops the cycling and
+// brings the palette back, Esc ends the program; the picture is written in its own colours.
+TEST_F(ReplayTool, TheExampleEndsWellWithThePictureInItsOwnColours) {
+  const Run r =
+      run("- --out " + file("picture.png").string(), "idle 100000\npress left\nrelease\nkey Esc\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("picture.png"), readFile(fs::path(TEST_SOURCE_DIR) / "../docs/picture.png"));
+}
+
+// A script's time is its polls: the pace changes nothing of a replay.
+TEST_F(ReplayTool, ThePaceIsTakenAndChangesNothing) {
+  const std::string script = "idle 3000\nkey k\nidle 50\nsnap " + file("a.png").string() +
+                             "\nstate\nidle 100000\npress left\nrelease\nkey Esc\n";
+  const Run full = run("- --out " + file("full.png").string(), script);
+  const std::string interrupted = read("a.png");
+  for (const std::string pace : {" --pace=full", " --pace=period"}) {
+    const Run paced = run("- --out " + file("paced.png").string() + pace, script);
+    EXPECT_EQ(paced.status, full.status) << pace;
+    EXPECT_EQ(paced.out, full.out) << pace;
+    EXPECT_EQ(read("a.png"), interrupted) << pace;
+    EXPECT_EQ(read("paced.png"), read("full.png")) << pace;
   }
 }
 

@@ -62,6 +62,7 @@ void writeScreenPng(const std::string& path, std::span<const std::uint8_t> pixel
   if (pixels.size() != std::size_t{screenWidth * screenHeight}) fail(path, "not a whole screen");
   // "x": created only if no file of that name exists, in one step with the check.
   std::FILE* file = std::fopen(path.c_str(), existing == ExistingFile::keep ? "wbx" : "wb");
+  if (!file && errno == EEXIST) throw PngFileExists("cannot write " + path + ": it exists");
   if (!file) fail(path, std::strerror(errno));
   std::string error;
   const bool written = writePng(file, pixels, palette, &error);

@@ -15,12 +15,18 @@ class PngWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file of the name exists and was to be kept.
+class PngFileExists : public PngWriteError {
+ public:
+  using PngWriteError::PngWriteError;
+};
+
 // Whether a file of the same name is replaced, or left alone and the write refused.
 enum class ExistingFile { replace, keep };
 
 // The screen's pixels, row by row (screenWidth x screenHeight), in these colours. Throws
-// PngWriteError, its what() naming the file and the reason; a file kept because it exists
-// fails with the reason "File exists".
+// PngWriteError, its what() naming the file and the reason; PngFileExists when the file is
+// kept.
 void writeScreenPng(const std::string& path, std::span<const std::uint8_t> pixels,
                     const Palette& palette, ExistingFile existing = ExistingFile::replace);
 

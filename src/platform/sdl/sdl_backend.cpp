@@ -7,6 +7,7 @@
 
 #include "platform/mouse.h"
 #include "platform/render_running.h"
+#include "platform/render_work.h"
 #include "platform/stop.h"
 
 namespace {
@@ -20,6 +21,7 @@ bool sameReading(const MouseReading& a, const MouseReading& b) {
 SdlBackend::SdlBackend(IdleWaits idleWaits) : idleWaits_(idleWaits) {}
 
 MouseReading SdlBackend::pollMouse() {
+  paceRender();
   if (screen.palette != lastPosted_.palette) {
     // A palette change waits until the window has shown the previous frame, which paces the
     // colour cycling to the display.
@@ -104,6 +106,15 @@ void SdlBackend::takeMouseState() {
   if (buttonChanges_.empty() && sameReading(polled_, mouse_)) clear(mouseChanged);
 }
 
+// At the period pace the render's work since the last poll takes its time before this poll
+// looks at the input, the pixels drawn so far on show.
+void SdlBackend::paceRender() {
+  const auto due = pace_.dueAfter(RenderWork::take(), std::chrono::steady_clock::now());
+  if (!due) return;
+  postFrame();
+  pace_.waitUntil(*due);
+}
+
 std::string SdlBackend::takeKey() {
   const std::lock_guard lock(mutex_);
   std::string key = keys_.take();
@@ -164,17 +175,20 @@ void SdlBackend::changeButton(int button, bool down, int x, int y) {
   mouse_.y = y;
   buttonChanges_.push_back(mouse_);
   request(mouseChanged);
+  pace_.inputArrived();
 }
 
 void SdlBackend::typeKey(std::string_view key) {
   const std::lock_guard lock(mutex_);
   keys_.push(key);
   request(keyTyped);
+  pace_.inputArrived();
 }
 
 void SdlBackend::pressBreak() {
   requestBreak();
   request(breakPressed);
+  pace_.inputArrived();
 }
 
 void SdlBackend::onFramePosted(std::function<void()> listener) {
@@ -195,4 +209,5 @@ void SdlBackend::frameShown() {
 
 void SdlBackend::windowClosed() {
   request(closed);
+  pace_.inputArrived();
 }

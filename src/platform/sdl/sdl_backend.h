@@ -22,6 +22,7 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/sdl/period_pace.h"
 
 // The screen as the window shows it.
 struct Frame {
@@ -71,6 +72,8 @@ class SdlBackend : public Backend {
   void frameShown();
   // The window is gone: the system ends at its next mouse poll, whenever that comes.
   void windowClosed();
+  // The pace the render is shown at; set before the system runs, switched by the window.
+  PeriodPace& pace() { return pace_; }
 
  private:
   enum Request : unsigned {
@@ -82,6 +85,7 @@ class SdlBackend : public Backend {
   };
   static constexpr unsigned input = mouseChanged | keyTyped | breakPressed | closed;
 
+  void paceRender();
   void request(Request what);
   void clear(unsigned what);
   void postBeforeSleeping();
@@ -108,6 +112,7 @@ class SdlBackend : public Backend {
   // and then a release.
   std::deque<MouseReading> buttonChanges_;
   KeyboardBuffer keys_;
+  PeriodPace pace_;
 
   // The system thread's own: the reading its polls return, the screen as it was last posted
   // and when it was last looked at; whether the program has rendered or had input since it

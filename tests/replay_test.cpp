@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "platform/scripted/scripted_backend.h"
 #include "platform/stop.h"
 #include "render/block_renderer.h"
+#include "support/png_image.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -197,49 +197,6 @@ TEST(ScriptedBackend, FailureReport) {
   const Replay r = replay("key x", [] { onTextScreen([] { stopWithFailure("Overflow"); }); });
   EXPECT_EQ(r.status, failureExitStatus);
   EXPECT_EQ(r.reports, "\nOverflow\n\nHit any key to return to system\n");
-}
-
-// A PNG file as libpng reads it, untransformed.
-struct PngImage {
-  png_uint_32 width = 0, height = 0;
-  int bitDepth = 0, colourType = 0;
-  std::vector<png_color> palette;
-  std::vector<std::uint8_t> pixels;  // read only when 8-bit indexed
-};
-
-// libpng's errors jump back to the setjmp, so this keeps only plain data of its own.
-bool readPng(std::FILE* file, PngImage* image) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  png_get_IHDR(png, info, &image->width, &image->height, &image->bitDepth, &image->colourType,
-               nullptr, nullptr, nullptr);
-  png_colorp colours = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count)) image->palette.assign(colours, colours + count);
-  if (image->bitDepth == 8 && image->colourType == PNG_COLOR_TYPE_PALETTE) {
-    image->pixels.resize(std::size_t{image->width} * image->height);
-    for (png_uint_32 y = 0; y < image->height; ++y)
-      png_read_row(png, &image->pixels[y * image->width], nullptr);
-    png_read_end(png, nullptr);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
-std::optional<PngImage> readPng(const fs::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  PngImage image;
-  const bool read = readPng(file, &image);
-  std::fclose(file);
-  if (!read) return std::nullopt;
-  return image;
 }
 
 std::vector<std::uint8_t> screenPixels() {

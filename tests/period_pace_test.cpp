@@ -6,6 +6,13 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/render_running.h"
+#include "platform/render_work.h"
+#include "platform/sdl/sdl_backend.h"
+
 namespace {
 
 using Clock = PeriodPace::Clock;
@@ -82,6 +89,29 @@ TEST(PeriodPace, SwitchingToTheFullPaceEndsAWait) {
   pace.waitUntil(Clock::now() + std::chrono::hours(1));
   window.join();
   EXPECT_EQ(pace.pace(), Pace::full);
+}
+
+// In the window's backend: the render's work since the last poll is waited for before the next
+// poll, a key typed during the wait ends it, and that poll's program sees the key. An hour of
+// work that did not end so would hold the test until its time limit.
+TEST(PeriodPace, AKeyEndsTheRendersWaitAndIsSeenAtOnce) {
+  SdlBackend backend;
+  backend.pace().set(Pace::period);
+  std::string key;
+  std::thread window([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    backend.typeKey("k");
+  });
+  runSystem(backend, [&] {
+    const RenderRunning running;
+    RenderWork::take();
+    RenderWork::add(static_cast<std::int64_t>(PeriodPace::iterationsPerSecond * 3600));
+    float buttons, x, y;
+    mouseStatus(buttons, x, y);
+    key = readKey();
+  });
+  window.join();
+  EXPECT_EQ(key, "k");
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ class PeriodPace {
   using Clock = std::chrono::steady_clock;
 
   // A 486DX at 33 MHz: its built-in FPU takes some 275 cycles for one pass of the iteration in
-  // double precision (five multiplications and additions, a square root, the loads and stores
-  // of compiled BASIC). The first picture, 2346788 iterations, takes 20 s at this rate.
+  // double precision (six multiplications, four additions, a square root, the loads and stores
+  // of compiled BASIC). The first picture, 2346788 iterations, takes about 20 s at this rate.
   static constexpr double iterationsPerSecond = 120000;
   // Work shorter than this is added to the next wait rather than waited for on its own.
   static constexpr std::chrono::milliseconds shortestWait{2};

@@ -5,7 +5,8 @@
 // posts a copy of the screen whenever the screen has changed, and takes the next mouse state;
 // the keys wait in the keyboard buffer. A poll outside a render that finds no input sleeps
 // until the window has some, or a moment has passed, instead of spinning; a poll inside a
-// render never sleeps, and one atomic word keeps the render's frequent polls cheap.
+// render never sleeps, and one atomic word keeps the render's frequent polls cheap. At the
+// period pace a poll first waits out the render's work since the poll before (period_pace.h).
 #pragma once
 
 #include <atomic>

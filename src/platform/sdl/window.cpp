@@ -238,7 +238,7 @@ void Window::togglePace(SdlBackend& backend) {
   notify(backend.pace().toggle() == Pace::period ? "period pace" : "full pace");
 }
 
-// The frame the window shows, as it shows it, though perhaps not painted yet.
+// The screen as the window shows it: the frame it last painted, in that frame's palette.
 void Window::saveScreen() {
   try {
     notify(saveScreenshot(frame_, picturesFolder(), std::time(nullptr)).filename().string());

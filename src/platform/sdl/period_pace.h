@@ -3,8 +3,9 @@
 // means something. Only the presentation is paced: the program's thread waits before a poll
 // for as long as that PC would have taken for the iterations done since the poll before, so
 // that time follows the work; the pixels, the polls and their order stay as they are. Input
-// the program has not seen yet (a key, a button, the break key, the window closed) ends a wait
-// at once and is seen by the poll that follows; a switch to the full pace ends it too.
+// the program has not seen yet (a key, a button, the break key, the window closed; not a move
+// of the mouse, which would hurry the render) ends a wait at once and is seen by the poll that
+// follows; a switch to the full pace ends it too.
 #pragma once
 
 #include <atomic>

@@ -19,6 +19,7 @@ packages=(
   imagemagick python3 openbox               # screenshots, window close, a window manager
   desktop-file-utils                        # the check of the installed desktop entry
   xdg-user-dirs                             # the pictures folder of the window's screenshots
+  emscripten nodejs                         # the web edition: compiler, and node for its tools
 )
 
 missing=()

@@ -16,11 +16,11 @@ source "$(dirname "$0")/support/window_session.sh"
 trap 'end_session; rm -rf "$work"' EXIT
 require_tools Xvfb xdotool xwininfo import convert python3
 
-# --- No arguments are taken but the pace.
+# --- Arguments other than the options are refused.
 "$viewer" extra 2>"$work/usage"
 status=$?
 [ "$status" -eq 2 ] || fail "with an argument: exit status $status, expected 2"
-grep -qx "usage: mandelbrot \[--pace=full|period\]" "$work/usage" ||
+grep -qx "usage: mandelbrot \[--pace=full|period\] \[--record FILE\] \[--play FILE\]" "$work/usage" ||
   fail "usage text: $(cat "$work/usage")"
 
 # The same steps, headless: a click stops the colour cycling after the render, a drag from

@@ -8,8 +8,9 @@
 // key press takes to stop a render of the deep view, and each view's time with its polls
 // recorded beside its time without.
 //
-// --render VIEW renders one view in this process and exits: what the whole-process time
-// measures.
+// --render VIEW renders one view in this process, prints the view, the engine and the time,
+// and exits: what the whole-process time measures. An unknown VIEW is refused with the list of
+// the known ones.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -324,6 +325,21 @@ int usage() {
   return 2;
 }
 
+int unknownView(std::string_view name) {
+  std::fprintf(stderr, "mandelbrot-bench: unknown view \"%.*s\"; the views are:",
+               static_cast<int>(name.size()), name.data());
+  for (const View& v : views) std::fprintf(stderr, " %s", v.name);
+  std::fputs("\n", stderr);
+  return 2;
+}
+
+int renderOne(const View& view) {
+  const double seconds = timeRender(view, renderEngine);
+  std::printf("rendered %s with the %s engine in %.4f s\n", view.name, engineName().c_str(),
+              seconds);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -337,15 +353,13 @@ int main(int argc, char** argv) {
       withXaos = false;
     } else if (arg == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--render" && i + 1 < argc && (renderOnly = viewNamed(argv[++i]))) {
-      continue;
+    } else if (arg == "--render" && i + 1 < argc) {
+      renderOnly = viewNamed(argv[++i]);
+      if (!renderOnly) return unknownView(argv[i]);
     } else {
       return usage();
     }
   }
-  if (renderOnly) {
-    timeRender(*renderOnly, renderEngine);
-    return 0;
-  }
+  if (renderOnly) return renderOne(*renderOnly);
   return benchmark(runs, withXaos);
 }

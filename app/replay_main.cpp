@@ -1,9 +1,11 @@
-// mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference]
+// mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference] [--pace=full|period]
 //
 // Runs the viewer without a window, the script (a file, or "-" for standard input) standing
 // in for the user. `state` steps write their lines to standard output; stop reports and
 // errors go to standard error. --out writes the screen as it is when the run ends. --engine
-// picks the renderer: the fast one (the default) or the straightforward reference.
+// picks the renderer: the fast one (the default) or the straightforward reference. --pace is
+// the viewer's and taken only so that the two accept the same options: a script's time is its
+// polls, whatever the pace.
 //
 // Exit statuses:
 //   0    the program ended by itself
@@ -20,9 +22,9 @@
 #include <vector>
 
 #include "control/program.h"
+#include "platform/png/png_file.h"
 #include "platform/screen.h"
 #include "platform/scripted/json_line.h"
-#include "platform/scripted/png_file.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
 #include "render/render_engine.h"
@@ -46,6 +48,8 @@ std::optional<Options> readOptions(int argc, char** argv) {
     if (arg == "--out" && i + 1 < argc && !options.out) {
       options.out = argv[++i];
     } else if (arg.starts_with("--engine=") && selectRenderEngine(arg.substr(9))) {
+      continue;
+    } else if (arg == "--pace=full" || arg == "--pace=period") {
       continue;
     } else if (!haveScript && (arg == "-" || !arg.starts_with("-"))) {
       options.script = arg;
@@ -111,7 +115,8 @@ int replay(Script script, const std::optional<std::string>& out) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = readOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference]\n";
+    std::cerr << "usage: mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference] "
+                 "[--pace=full|period]\n";
     return refusedStatus;
   }
   Script script;

@@ -2,7 +2,9 @@
 // the window: it shows the screen, takes in the input and closes the window when the system
 // has ended.
 //
-// mandelbrot [--record FILE] [--play FILE]
+// mandelbrot [--pace=full|period] [--record FILE] [--play FILE]
+//   --pace=period  shows the render at the speed of a PC of the program's era; --pace=full, the
+//                  default, as fast as this machine renders. F10 switches it in the window.
 //   --record FILE  writes the session to FILE as a replay script while it runs; FILE must not
 //                  exist yet (a recording never writes over a file).
 //   --play FILE    plays the recording FILE at its pace; the first button or key takes over.
@@ -33,6 +35,7 @@ constexpr int refusedStatus = 2;
 constexpr int recordingFailedStatus = 4;
 
 struct Options {
+  Pace pace = Pace::full;
   std::optional<std::string> record, play;
 };
 
@@ -40,6 +43,10 @@ std::optional<Options> readOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--pace=full" || arg == "--pace=period") {
+      options.pace = arg == "--pace=full" ? Pace::full : Pace::period;
+      continue;
+    }
     std::optional<std::string>* file = arg == "--record" ? &options.record
                                        : arg == "--play" ? &options.play
                                                          : nullptr;
@@ -89,7 +96,7 @@ int runInWindow(Window& window, SdlBackend& backend) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = readOptions(argc, argv);
   if (!options) {
-    std::fputs("usage: mandelbrot [--record FILE] [--play FILE]\n", stderr);
+    std::fputs("usage: mandelbrot [--pace=full|period] [--record FILE] [--play FILE]\n", stderr);
     return refusedStatus;
   }
   std::optional<Script> played;
@@ -111,6 +118,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SdlBackend backend;
+  backend.pace().set(options->pace);
   if (recording) backend.observe(*recording);
   if (played) backend.play(std::move(*played));
   const int status = runInWindow(*window, backend);

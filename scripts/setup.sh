@@ -18,6 +18,7 @@ packages=(
   xvfb xdotool x11-apps x11-utils           # the tests of the real window: display, input,
   imagemagick python3 openbox               # screenshots, window close, a window manager
   desktop-file-utils                        # the check of the installed desktop entry
+  xdg-user-dirs                             # the pictures folder of the window's screenshots
   emscripten nodejs                         # the web edition: compiler, and node for its tools
 )
 

@@ -20,7 +20,7 @@ require_tools Xvfb xdotool xwininfo import convert python3
 "$viewer" extra 2>"$work/usage"
 status=$?
 [ "$status" -eq 2 ] || fail "with an argument: exit status $status, expected 2"
-grep -qx "usage: mandelbrot \[--record FILE\] \[--play FILE\]" "$work/usage" ||
+grep -qx "usage: mandelbrot \[--pace=full|period\] \[--record FILE\] \[--play FILE\]" "$work/usage" ||
   fail "usage text: $(cat "$work/usage")"
 
 # The same steps, headless: a click stops the colour cycling after the render, a drag from

@@ -296,7 +296,8 @@
     if (!file || !started) return;
     file.arrayBuffer().then(buffer => {
       Module.chosenBytes = new Uint8Array(buffer);
-      const refusal = Module.ccall('webReadRecording', 'string', ['number'], [buffer.byteLength]);
+      // Called directly, the answer at once, as a viewer that shares the page's thread needs.
+      const refusal = Module.UTF8ToString(Module._webReadRecording(buffer.byteLength));
       Module.chosenBytes = null;
       if (refusal) {
         refusePlaying(file.name, refusal);

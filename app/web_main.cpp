@@ -90,6 +90,18 @@ EMSCRIPTEN_KEEPALIVE void webDownloadRecording() {
          text.size());
 }
 
+// Sets the render's pace: period when true, else full.
+EMSCRIPTEN_KEEPALIVE void webSetPace(bool period) {
+  run->backend.pace().set(period ? Pace::period : Pace::full);
+}
+
+// Hands the page the screen as the canvas shows it, an indexed PNG file, to download.
+EMSCRIPTEN_KEEPALIVE void webDownloadScreen() {
+  const std::string png = run->page.screenPng();
+  EM_ASM({ Module.downloadScreen(new Uint8Array(HEAPU8.subarray($0, $0 + $1))); }, png.data(),
+         png.size());
+}
+
 // Places the canvas for a browser window of this size in device pixels.
 EMSCRIPTEN_KEEPALIVE void webResize(int width, int height) {
   const ScreenLayout l = run->page.resize(width, height);
@@ -104,7 +116,8 @@ EMSCRIPTEN_KEEPALIVE bool webChangeButton(int button, bool down, int x, int y) {
   return run->page.changeButton(button, down, x, y);
 }
 
-// What the key is for: 0 the browser, 1 the program, 2 the break key, 3 full screen.
+// What the key is for: 0 the browser, 1 the program, 2 the break key, 3 full screen, 4 the
+// pace, 5 the screenshot.
 EMSCRIPTEN_KEEPALIVE int webPressKey(const char* code, const char* key, int modifiers,
                                      bool repeated) {
   const PageKey pressed{code, key, (modifiers & 1) != 0, (modifiers & 2) != 0,

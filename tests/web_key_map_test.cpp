@@ -71,4 +71,11 @@ TEST(WebKeyMap, F11IsThePagesOwn) {
   EXPECT_FALSE(isFullscreenKey({"F1", "F1"}));
 }
 
+TEST(WebKeyMap, F10AndF12AreThePaceAndTheScreenshot) {
+  EXPECT_TRUE(isPaceKey({"F10", "F10"}));
+  EXPECT_TRUE(isScreenshotKey({"F12", "F12"}));
+  EXPECT_FALSE(isPaceKey({"F9", "F9"}));
+  EXPECT_FALSE(isScreenshotKey({"F11", "F11"}));
+}
+
 }  // namespace

@@ -71,6 +71,8 @@ TEST(WebPage, KeysGoToTheProgramOrStayTheBrowsers) {
     EXPECT_EQ(r.page.pressKey({"Backspace", "Backspace"}, false), Page::KeyUse::program);
     EXPECT_EQ(r.page.pressKey({"KeyN", "n"}, false), Page::KeyUse::program);
     EXPECT_EQ(r.page.pressKey({"F11", "F11"}, false), Page::KeyUse::fullscreen);
+    EXPECT_EQ(r.page.pressKey({"F10", "F10"}, false), Page::KeyUse::pace);
+    EXPECT_EQ(r.page.pressKey({"F12", "F12"}, false), Page::KeyUse::screenshot);
     EXPECT_EQ(r.page.pressKey({"KeyR", "r", true}, false), Page::KeyUse::browser);
     settle();
     EXPECT_EQ(readKey(), "\b");
@@ -162,6 +164,31 @@ TEST(WebPage, WhileARecordingPlaysThePointerIsWhereTheRecordingHasTheMouse) {
     ASSERT_TRUE(r.page.showFrame());
     EXPECT_FALSE(r.page.playing());
     EXPECT_EQ(canvasPixel(r.page, 31, 42), (std::array<int, 4>{255, 255, 255, 255}));
+  });
+}
+
+// F12's picture is the frame the canvas shows, in the palette the program had set.
+TEST(WebPage, TheScreenshotIsTheFrameShownAsAnIndexedPng) {
+  PageRun r;
+  r.run([&] {
+    setPaletteEntry(9, 63 * 65536 + 32 * 256 + 1);
+    setPixel(3, 4, 9);
+    poll();
+    poll();
+    ASSERT_TRUE(r.page.showFrame());
+    const std::string png = r.page.screenPng();
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png[25], 3) << "indexed colour";
+    // The palette chunk follows the header: entry 9 as red, green, blue of 8 bits.
+    const std::size_t palette = png.find("PLTE");
+    ASSERT_NE(palette, std::string::npos);
+    const auto entry = [&](int i, int c) {
+      return static_cast<unsigned char>(png[palette + 4 + 3 * i + c]);
+    };
+    EXPECT_EQ(entry(9, 0), 4);
+    EXPECT_EQ(entry(9, 1), 130);
+    EXPECT_EQ(entry(9, 2), 255);
   });
 }
 

@@ -8,7 +8,6 @@ replays to it too; a key during a playback hands the program over; a file that i
 is refused with its line.
 
 Usage: web_recording_test.py SITE_DIR REPLAY_TOOL"""
-import glob
 import os
 import re
 import subprocess
@@ -33,17 +32,8 @@ class Recordings:
     def download(self):
         self.count += 1
         folder = os.path.join(self.work, f"download-{self.count}")
-        os.makedirs(folder)
-        self.page.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                         {"behavior": "allow", "downloadPath": folder})
-        self.page.driver.find_element("id", "record").click()
-
-        # The browser names the file at once and fills it under a name of its own meanwhile.
-        def done():
-            files = glob.glob(os.path.join(folder, "mandelbrot-*.replay"))
-            partial = glob.glob(os.path.join(folder, "*.crdownload"))
-            return files[0] if files and not partial and os.path.getsize(files[0]) else None
-        path = wait_until(done, "the recording's download", 30)
+        record = self.page.driver.find_element("id", "record")
+        path = self.page.download(folder, "mandelbrot-*.replay", record.click)
         with open(path) as f:
             text = f.read()
         if not text.startswith("# mandelbrot ") or "\ntiming exact\n" not in text:

@@ -2,6 +2,7 @@
 screenshots: the page served by the project's own server, the canvas found on the page, the
 mouse and the keys at screen pixels, and the screen compared with the replay tool's snaps.
 Used by the browser tests and scripts/measure-web-cpu.py."""
+import glob
 import os
 import shutil
 import subprocess
@@ -172,6 +173,22 @@ class Browser:
     def chord(self, modifier, key):
         ActionChains(self.driver, duration=0).key_down(modifier).send_keys(key).key_up(
             modifier).perform()
+
+    # --- Downloads.
+
+    def download(self, folder, pattern, trigger):
+        """The file the page downloads when trigger() is called, into the folder, once the
+        browser has filled it (it names the file at once and fills it under another name)."""
+        os.makedirs(folder, exist_ok=True)
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": folder})
+        trigger()
+
+        def done():
+            files = glob.glob(os.path.join(folder, pattern))
+            partial = glob.glob(os.path.join(folder, "*.crdownload"))
+            return files[0] if files and not partial and os.path.getsize(files[0]) else None
+        return wait_until(done, f"the download of {pattern}", 30)
 
     # --- What the screen shows.
 

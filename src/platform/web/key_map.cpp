@@ -77,6 +77,14 @@ bool isFullscreenKey(const PageKey& key) {
   return key.code == "F11";
 }
 
+bool isPaceKey(const PageKey& key) {
+  return key.code == "F10";
+}
+
+bool isScreenshotKey(const PageKey& key) {
+  return key.code == "F12";
+}
+
 std::string keyTextOf(const PageKey& key) {
   if (const int n = functionKeyNumber(key.code); n != 0) return keyText::function(n);
   if (typesCharacter(key)) return std::string(1, key.key[0]);

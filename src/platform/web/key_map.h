@@ -20,6 +20,11 @@ bool isBreakKey(const PageKey& key);
 // F11, which the page takes for its full-screen mode; the program never sees it.
 bool isFullscreenKey(const PageKey& key);
 
+// F10, which switches the render between the full and the period pace, and F12, which saves
+// the screen as shown as a picture file: the page's own, as in the desktop window.
+bool isPaceKey(const PageKey& key);
+bool isScreenshotKey(const PageKey& key);
+
 // The key text the program is given for the key, as a PC keyboard gives it: the character of
 // a printable key, a control character such as Esc, or NUL and the scan code; "" for keys the
 // program is not given.

@@ -1,7 +1,11 @@
 #include "platform/web/page.h"
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
+
+#include "platform/png/png_encode.h"
 
 ScreenLayout Page::resize(int width, int height) {
   layout_ = layoutFor(width, height);
@@ -38,6 +42,8 @@ Page::KeyUse Page::pressKey(const PageKey& key, bool repeated) {
     return KeyUse::breakKey;
   }
   if (isFullscreenKey(key)) return KeyUse::fullscreen;
+  if (isPaceKey(key)) return KeyUse::pace;
+  if (isScreenshotKey(key)) return KeyUse::screenshot;
   const std::string text = keyTextOf(key);
   if (text.empty()) return KeyUse::browser;
   backend_.typeKey(text);
@@ -63,4 +69,19 @@ bool Page::showFrame() {
   stale_ = false;
   backend_.frameShown();
   return true;
+}
+
+std::string Page::screenPng() const {
+  // The frame's palette is kept in the canvas's byte order.
+  Palette palette = frame_.palette;
+  for (PaletteEntry& entry : palette) std::swap(entry.red, entry.blue);
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = open_memstream(&bytes, &size);
+  if (file == nullptr) return {};
+  const bool written = encodeScreenPng(file, frame_.pixels, palette).empty();
+  std::fclose(file);
+  std::string png = written ? std::string(bytes, size) : std::string();
+  std::free(bytes);
+  return png;
 }

@@ -27,7 +27,7 @@ class Page {
   bool changeButton(int button, bool down, int x, int y);
 
   // What the page does with a key press.
-  enum class KeyUse { browser, program, breakKey, fullscreen };
+  enum class KeyUse { browser, program, breakKey, fullscreen, pace, screenshot };
   KeyUse pressKey(const PageKey& key, bool repeated);
 
   // The canvas's image has been lost: the next frame draws it whole again.
@@ -36,6 +36,9 @@ class Page {
   // At an animation frame: takes the latest frame and, when the canvas does not show it and
   // the pointer as they are, paints the image and gives true; the canvas then draws it.
   bool showFrame();
+  // The screen as the canvas shows it now, in the palette in force, as an indexed PNG file.
+  std::string screenPng() const;
+
   // The frame shown was posted while a recording played.
   bool playing() const { return frame_.playing; }
   // The 640 x 480 image in the canvas's byte order: red, green, blue, alpha.

@@ -7,6 +7,8 @@
   const canvas = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const fullscreenButton = document.getElementById('fullscreen');
+  const screenshotButton = document.getElementById('screenshot');
+  const paceButton = document.getElementById('pace');
   const recordButton = document.getElementById('record');
   const playButton = document.getElementById('play');
   const recordingFile = document.getElementById('recording-file');
@@ -15,12 +17,15 @@
   const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
   const image = context.createImageData(canvas.width, canvas.height);
   const buttonBits = [1, 4, 2];  // left, middle, right as the mouse driver counts them
-  const keyUse = {browser: 0, program: 1, breakKey: 2, fullscreen: 3};
+  const keyUse = {browser: 0, program: 1, breakKey: 2, fullscreen: 3, pace: 4, screenshot: 5};
+  const title = document.title;
   let started = false;
   let running = false;
   let frameRequested = false;
   // A recording is to be played once the running program has ended.
   let playPending = false;
+  // The render's pace, kept for the runs to come.
+  let periodPace = false;
 
   // A notice over the page in Lithuanian and in English, with an optional button.
   function say(lithuanian, english, button) {
@@ -116,6 +121,11 @@
       say('Programa baigė darbą' + how + '.', 'The program has ended' + how + '.', again);
       again.focus();
     },
+    downloadScreen(bytes) {
+      const name = timestamped('png');
+      download(new Blob([bytes], {type: 'image/png'}), name);
+      notify(name);
+    },
     downloadRecording(bytes) {
       download(new Blob([bytes], {type: 'text/plain'}), timestamped('replay'));
     },
@@ -136,6 +146,7 @@
     document.body.classList.remove('playing');
     notice.textContent = '';
     Module._webStart();
+    Module._webSetPace(periodPace);
     running = true;
     document.body.classList.add('running');
     canvas.hidden = false;
@@ -217,8 +228,33 @@
                              [event.code, event.key, modifiers, event.repeat]);
     if (use === keyUse.browser) return;
     event.preventDefault();
-    if (use === keyUse.fullscreen && !event.repeat) toggleFullscreen();
+    if (event.repeat) return;
+    if (use === keyUse.fullscreen) toggleFullscreen();
+    if (use === keyUse.pace) togglePace();
+    if (use === keyUse.screenshot) Module._webDownloadScreen();
   }, {capture: true});
+
+  // The title says for a few seconds what F10 or F12 has done, as the window's does.
+  let noticeTimer = null;
+
+  function notify(message) {
+    document.title = title + ' - ' + message;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => document.title = title, 4000);
+  }
+
+  function togglePace() {
+    periodPace = !periodPace;
+    Module._webSetPace(periodPace);
+    document.body.classList.toggle('period', periodPace);
+    notify(periodPace ? 'period pace' : 'full pace');
+  }
+  paceButton.addEventListener('click', () => {
+    if (running) togglePace();
+  });
+  screenshotButton.addEventListener('click', () => {
+    if (started) Module._webDownloadScreen();
+  });
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -260,7 +296,8 @@
     if (!file || !started) return;
     file.arrayBuffer().then(buffer => {
       Module.chosenBytes = new Uint8Array(buffer);
-      const refusal = Module.ccall('webReadRecording', 'string', ['number'], [buffer.byteLength]);
+      // Called directly, the answer at once, as a viewer that shares the page's thread needs.
+      const refusal = Module.UTF8ToString(Module._webReadRecording(buffer.byteLength));
       Module.chosenBytes = null;
       if (refusal) {
         refusePlaying(file.name, refusal);

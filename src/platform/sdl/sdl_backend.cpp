@@ -71,8 +71,11 @@ MouseReading SdlBackend::pollMouse() {
   bool news = false, change = false;
   if (playback_ != nullptr && playPoll(news)) {
     change = news;
-    // A played poll waits only for its recorded moment: its screen goes once a frame.
-    if (!colourChanged && (lookDue(framePeriod) || newsBefore_)) postFrame();
+    // A played poll waits only for its recorded moment: its screen goes once a frame, and a
+    // window that shares the system's thread gets its turn as often.
+    const bool frameDue = !colourChanged && lookDue(framePeriod);
+    if (frameDue || (!colourChanged && newsBefore_)) postFrame();
+    if (frameDue) wait_.letWindowRun();
   } else {
     PollRecord record = takeInput();
     news = bringsNews(record, seen_.mouse);

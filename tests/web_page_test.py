@@ -260,6 +260,7 @@ def main():
                     fail("the page isolated itself without its service worker")
                 interaction(page, expected)
                 restart_and_zoom(page, expected)
+                break_key(page)
             elif plain:
                 # The page isolates itself through its service worker, after one reload.
                 wait_until(lambda: page.script("return self.crossOriginIsolated"),

@@ -1,8 +1,10 @@
 // The viewer in a web page. The system runs on a thread of its own; the page's script, on the
 // browser's main thread, calls the functions below to draw the frames and hand on the input,
 // and is told when the system has ended. Starting it again gives a fresh program in the same
-// page. Every run is recorded in memory from its start, for the page to download; a run may
-// play a recording first, which the user's first button or key takes over.
+// page. Built without threads, the system runs on the browser's thread between the page's
+// turns, which its waits give the browser, and renders with the engine that needs no workers.
+// Every run is recorded in memory from its start, for the page to download; a run may play a
+// recording first, which the user's first button or key takes over.
 #include <emscripten.h>
 
 #include <ctime>
@@ -21,6 +23,7 @@
 #include "platform/scripted/script.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/page.h"
+#include "render/render_engine.h"
 
 namespace {
 
@@ -57,7 +60,13 @@ EMSCRIPTEN_KEEPALIVE void webStart() {
   run = std::make_unique<Run>();
   run->backend.observe(run->writer);
   if (toPlay) run->backend.play(*std::exchange(toPlay, std::nullopt));
+#ifdef __EMSCRIPTEN_PTHREADS__
   std::thread(runOnSystemThread, std::ref(*run)).detach();
+#else
+  // Returns to the page at the system's first wait.
+  renderEngine = RenderEngine::reference;
+  runOnSystemThread(*run);
+#endif
 }
 
 // Ends the running program at its next poll, as a closed window does.

@@ -5,7 +5,7 @@ downloaded by the page's button, and the replay tool run on the download gives t
 screen; the program ended by Esc gives a recording that replays to status 0. The download
 dropped on the page plays at its pace to the replay's screen, and the recording of that run
 replays to it too; a key during a playback hands the program over; a file that is no script
-is refused with its line.
+is refused with its line. All of it with the viewer with threads and with the one without.
 
 Usage: web_recording_test.py SITE_DIR REPLAY_TOOL"""
 import os
@@ -112,64 +112,69 @@ def main():
     site, replay = sys.argv[1], sys.argv[2]
     require_tools("chromium", "chromedriver", "convert")
     work = tempfile.mkdtemp()
-    server = Server(site)
-    page = Browser(work)
-    try:
-        page.open(server.url)
-        page.find_screen_area()
-        recordings = Recordings(page, replay, work)
+    # The viewer with threads, and the one without, which a host that can neither send the
+    # isolation headers nor run the page's service worker gets.
+    for threads in (True, False):
+        server = Server(site) if threads else Server(site, plain=True, service_worker=False)
+        page = Browser(work)
+        try:
+            page.open(server.url)
+            page.find_screen_area()
+            recordings = Recordings(page, replay,
+                                    os.path.join(work, "threads" if threads else "single"))
 
-        # The session so far, downloaded while the program runs, replays to the page's screen.
-        session(page)
-        path, text = recordings.download()
-        final = recordings.replay_screen(path, STEPS_RAN_OUT)
-        expect_rgb(page, final, "the page's screen as the replay of its recording ends",
-                   last_pointer(text))
+            # The session so far, downloaded while the program runs, replays to the page's screen.
+            session(page)
+            path, text = recordings.download()
+            final = recordings.replay_screen(path, STEPS_RAN_OUT)
+            expect_rgb(page, final, "the page's screen as the replay of its recording ends",
+                       last_pointer(text))
 
-        # Ended by Esc, the whole session replays to the program's end.
-        page.keys(Keys.ESCAPE)
-        wait_until(lambda: "The program has ended" in page.notice(), "the end after Esc", 30)
-        ended, _ = recordings.download()
-        recordings.replay_screen(ended, 0)
-
-        # The first download, dropped on the page, plays to its replay's screen; the recording
-        # of the played run replays to that screen as well.
-        drop(page, "session.replay", text)
-        played_out(page)
-        expect_rgb(page, final, "the played recording's last screen", last_pointer(text))
-        replayed, replayed_text = recordings.download()
-        expect_rgb(page, recordings.replay_screen(replayed, STEPS_RAN_OUT),
-                   "the played run's own recording replayed", last_pointer(replayed_text))
-
-        # Dropped while a program runs, a recording starts from the program's start. This one
-        # waits ten minutes after the first picture; the first key hands the program over,
-        # which sees it and the keys after it: Esc until it ends.
-        drop(page, "waiting.replay", "timing exact\nidle 9332\nat 600\nidle 1\n")
-        wait_until(lambda: page.script("return window.seenPlaying"), "the playback to begin", 30)
-        page.keys(Keys.ESCAPE)
-        wait_until(lambda: not page.script("return document.body.classList.contains('playing')"),
-                   "the key to take over", 10)
-
-        def ended():
+            # Ended by Esc, the whole session replays to the program's end.
             page.keys(Keys.ESCAPE)
-            return "The program has ended" in page.notice()
-        wait_until(ended, "the handed-over program to end by Esc", 30)
+            wait_until(lambda: "The program has ended" in page.notice(), "the end after Esc", 30)
+            ended, _ = recordings.download()
+            recordings.replay_screen(ended, 0)
 
-        # A file that is not a script is refused with the line that is wrong.
-        bad = os.path.join(work, "bad.replay")
-        with open(bad, "w") as f:
-            f.write("timing exact\nidle 10\nfly 3\n")
-        page.driver.find_element("id", "recording-file").send_keys(bad)
-        wait_until(lambda: "line 3:" in page.notice() and "bad.replay" in page.notice(),
-                   "the bad recording refused", 30)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        for entry in page.driver.get_log("browser"):
-            print(entry, file=sys.stderr)
-        return 1
-    finally:
-        page.close()
-        server.close()
+            # The first download, dropped on the page, plays to its replay's screen; the recording
+            # of the played run replays to that screen as well.
+            drop(page, "session.replay", text)
+            played_out(page)
+            expect_rgb(page, final, "the played recording's last screen", last_pointer(text))
+            replayed, replayed_text = recordings.download()
+            expect_rgb(page, recordings.replay_screen(replayed, STEPS_RAN_OUT),
+                       "the played run's own recording replayed", last_pointer(replayed_text))
+
+            # Dropped while a program runs, a recording starts from the program's start. This one
+            # waits ten minutes after the first picture; the first key hands the program over,
+            # which sees it and the keys after it: Esc until it ends.
+            drop(page, "waiting.replay", "timing exact\nidle 9332\nat 600\nidle 1\n")
+            wait_until(lambda: page.script("return window.seenPlaying"),
+                       "the playback to begin", 30)
+            page.keys(Keys.ESCAPE)
+            wait_until(lambda: not page.script(
+                "return document.body.classList.contains('playing')"), "the key to take over", 10)
+
+            def ended():
+                page.keys(Keys.ESCAPE)
+                return "The program has ended" in page.notice()
+            wait_until(ended, "the handed-over program to end by Esc", 30)
+
+            # A file that is not a script is refused with the line that is wrong.
+            bad = os.path.join(work, "bad.replay")
+            with open(bad, "w") as f:
+                f.write("timing exact\nidle 10\nfly 3\n")
+            page.driver.find_element("id", "recording-file").send_keys(bad)
+            wait_until(lambda: "line 3:" in page.notice() and "bad.replay" in page.notice(),
+                       "the bad recording refused", 30)
+        except Failure as failure:
+            print(f"FAIL ({'threads' if threads else 'no threads'}): {failure}", file=sys.stderr)
+            for entry in page.driver.get_log("browser"):
+                print(entry, file=sys.stderr)
+            return 1
+        finally:
+            page.close()
+            server.close()
     print("PASS")
     return 0
 

@@ -3,7 +3,8 @@
 canvas download the screen as shown, an indexed PNG whose pixels are the replay tool's snap of
 the same steps, and the title names the file; F10 and its button switch the period pace, kept
 for the runs after: the first picture is still unfinished two seconds into its render, and F10
-back to the full pace finishes it with the replay's pixels.
+back to the full pace finishes it with the replay's pixels. Both with the viewer with threads
+and the one without.
 
 Usage: web_screenshot_pace_test.py SITE_DIR REPLAY_TOOL"""
 import os
@@ -88,21 +89,24 @@ def main():
     work = tempfile.mkdtemp()
     expected = Expected(replay, work)
     expected.make(replay_first_picture() + "snap default.png\n")
-    server = Server(site)
-    page = Browser(work)
-    try:
-        page.open(server.url)
-        page.find_screen_area()
-        screenshots(page, expected, work)
-        period_pace(page, expected)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        for entry in page.driver.get_log("browser"):
-            print(entry, file=sys.stderr)
-        return 1
-    finally:
-        page.close()
-        server.close()
+    # The viewer with threads, and the one without, which a host that can neither send the
+    # isolation headers nor run the page's service worker gets.
+    for threads in (True, False):
+        server = Server(site) if threads else Server(site, plain=True, service_worker=False)
+        page = Browser(work)
+        try:
+            page.open(server.url)
+            page.find_screen_area()
+            screenshots(page, expected, os.path.join(work, "threads" if threads else "single"))
+            period_pace(page, expected)
+        except Failure as failure:
+            print(f"FAIL ({'threads' if threads else 'no threads'}): {failure}", file=sys.stderr)
+            for entry in page.driver.get_log("browser"):
+                print(entry, file=sys.stderr)
+            return 1
+        finally:
+            page.close()
+            server.close()
     print("PASS")
     return 0
 

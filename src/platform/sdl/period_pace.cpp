@@ -18,10 +18,8 @@ void PeriodPace::inputArrived() {
   wake();
 }
 
-// Passing through the mutex orders the change before a waiting thread's last look at it.
 void PeriodPace::wake() {
-  { const std::lock_guard lock(mutex_); }
-  woken_.notify_all();
+  wait_.wake();
 }
 
 std::optional<PeriodPace::Clock::time_point> PeriodPace::dueAfter(std::int64_t iterations,
@@ -34,10 +32,9 @@ std::optional<PeriodPace::Clock::time_point> PeriodPace::dueAfter(std::int64_t i
   return due_;
 }
 
+// In a page without threads the wait gives the browser its turn, which brings the input.
 void PeriodPace::waitUntil(Clock::time_point moment) {
-  std::unique_lock lock(mutex_);
-  woken_.wait_until(lock, moment, [&] {
-    return arrivals_.load() != seenArrivals_ || pace_.load() == Pace::full;
-  });
+  wait_.waitUntil(moment,
+                  [&] { return arrivals_.load() != seenArrivals_ || pace_.load() == Pace::full; });
   seenArrivals_ = arrivals_.load();
 }

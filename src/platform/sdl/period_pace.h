@@ -10,10 +10,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
+
+#include "platform/sdl/window_wait.h"
 
 enum class Pace { full, period };
 
@@ -52,8 +52,7 @@ class PeriodPace {
 
   std::atomic<Pace> pace_;
   std::atomic<std::uint64_t> arrivals_{0};
-  std::mutex mutex_;
-  std::condition_variable woken_;
+  WindowWait wait_;
 
   // The program thread's own.
   std::uint64_t seenArrivals_ = 0;

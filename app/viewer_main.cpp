@@ -19,7 +19,6 @@ const ProgramSyntax syntax{
     .summary =
         "Shows the Mandelbrot set in a window, as a 16-colour 640 x 480 VGA program of the\n"
         "early nineties did.",
-    .options = {},
     .moreHelp =
         "Mouse and keys:\n"
         "  left-button drag     select a part of the picture; a menu opens\n"

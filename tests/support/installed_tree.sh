@@ -41,7 +41,9 @@ check_manual_pages() {
       fail "groff warns about $page: $(zcat -f "$page" | groff -ww -z -man 2>&1)"
     zcat -f "$page" >"$work/$name.1"
     mandoc -T lint "$work/$name.1" || fail "mandoc finds faults in $page"
-    for path in $(sed -n '/^\.SH FILES/,/^\.SH/s/^\.I \(\/[^ ]*\)$/\1/p' "$work/$name.1"); do
+    # The paths the FILES section names, without the places where a line may break (\:).
+    for path in $(sed -n '/^\.SH FILES/,/^\.SH/s/^\.I \(\/[^ ]*\)$/\1/p' "$work/$name.1" |
+      sed 's/\\://g'); do
       [[ $path == "$prefix"/* ]] || fail "$name(1) names $path, outside $prefix"
       [ -f "$root${path#"$prefix"}" ] || fail "$name(1) names $path, which is not installed"
     done

@@ -29,7 +29,7 @@ check_programs() {
 # A page of section 1 for every program and no other; each renders without a warning from groff
 # or mandoc, and every file its FILES section names is in the tree.
 check_manual_pages() {
-  local root=$1 prefix=$2 work=$3 page name path
+  local root=$1 prefix=$2 work=$3 page name path options warnings
   for name in "$root"/bin/*; do
     page=$(ls "$root/share/man/man1/$(basename "$name").1"* 2>/dev/null)
     [ -n "$page" ] || fail "no manual page for bin/$(basename "$name")"
@@ -37,9 +37,13 @@ check_manual_pages() {
   for page in "$root"/share/man/man1/*; do
     name=$(basename "$page" | sed 's/\.1\(\.gz\)\?$//')
     [ -x "$root/bin/$name" ] || fail "a manual page for $name, which is not installed"
-    [ -z "$(zcat -f "$page" | groff -ww -z -man 2>&1)" ] ||
-      fail "groff warns about $page: $(zcat -f "$page" | groff -ww -z -man 2>&1)"
     zcat -f "$page" >"$work/$name.1"
+    # Typeset, and on terminals of 80 and of 60 columns as man shows it.
+    for options in "" "-Tutf8" "-Tutf8 -rLL=58n"; do
+      # shellcheck disable=SC2086  # the options are words
+      warnings=$(groff -ww -z -man $options "$work/$name.1" 2>&1)
+      [ -z "$warnings" ] || fail "groff $options warns about $page: $warnings"
+    done
     mandoc -T lint "$work/$name.1" || fail "mandoc finds faults in $page"
     # The paths the FILES section names, without the places where a line may break (\:).
     for path in $(sed -n '/^\.SH FILES/,/^\.SH/s/^\.I \(\/[^ ]*\)$/\1/p' "$work/$name.1" |

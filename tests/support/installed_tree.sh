@@ -90,7 +90,9 @@ check_icons() {
 check_metainfo() {
   local root=$1 version=$2 files file id report binary
   files=("$root"/share/metainfo/*.metainfo.xml)
-  ((${#files[@]} == 1)) && [ -f "${files[0]}" ] || fail "not one metainfo file: ${files[*]}"
+  if ((${#files[@]} != 1)) || [ ! -f "${files[0]}" ]; then
+    fail "not one metainfo file: ${files[*]}"
+  fi
   file=${files[0]}
   report=$(appstreamcli validate --no-net "$file" 2>&1) || fail "appstreamcli: $report"
   grep -q '^[EW]:' <<<"$report" && fail "appstreamcli warns: $report"

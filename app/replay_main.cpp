@@ -44,17 +44,17 @@ ProgramSyntax syntaxOf(Options& options) {
       .name = "mandelbrot-replay",
       .operandName = "SCRIPT",
       .summary =
-          "Runs the viewer without a window, the steps of SCRIPT (a file, or - for standard\n"
-          "input) standing in for the user.",
+          "Runs the viewer without a window, the steps of SCRIPT (a file, or - for\n"
+          "standard input) standing in for the user.",
       .options =
           {
-              {"--out", "FILE", "write the screen as it is when the run ends to FILE (PNG)",
+              {"--out", "FILE", "write the screen at the end of the run to FILE (PNG)",
                [&](std::string_view file) {
                  options.out = file;
                  return true;
                }},
-              {"--engine", "fast|reference",
-               "the renderer: the fast one (default) or the reference", selectRenderEngine},
+              {"--engine", "fast|reference", "the renderer: fast (the default) or reference",
+               selectRenderEngine},
           },
       .moreHelp =
           "Exit status: 0 the program ended by itself, 1 a failure report, 2 a refused\n"

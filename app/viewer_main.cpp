@@ -17,8 +17,8 @@ namespace {
 const ProgramSyntax syntax{
     .name = "mandelbrot",
     .summary =
-        "Shows the Mandelbrot set in a window, as a 16-colour 640 x 480 VGA program of the\n"
-        "early nineties did.",
+        "Shows the Mandelbrot set in a window, as a 16-colour 640 x 480 VGA program\n"
+        "of the early nineties did.",
     .moreHelp =
         "Mouse and keys:\n"
         "  left-button drag     select a part of the picture; a menu opens\n"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ TEST(CommandLine, HelpListsTheUsageAndEveryOption) {
     options.insert(options.end(), {"--help", "--version"});
     for (const std::string& option : options)
       EXPECT_NE(r.out.find("\n  " + option + "  "), std::string::npos) << option << '\n' << r.out;
+    // It fits a terminal of 80 columns.
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
   }
 }
 

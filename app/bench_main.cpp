@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,14 +29,14 @@
 #include <vector>
 
 #include "command_line.h"
-#include "platform/backend.h"
 #include "platform/screen.h"
+#include "platform/scripted/test_backend.h"
 #include "render/block_renderer.h"
 #include "render/block_walk.h"
 #include "render/escape_count.h"
 #include "render/evaluate_point.h"
 #include "render/render_engine.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 extern char** environ;
 
@@ -68,24 +69,13 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// No user: the mouse never moves and no key comes, except one key at a chosen moment.
-class BenchBackend : public Backend {
- public:
-  std::optional<Clock::time_point> keyAt;
-
-  MouseReading pollMouse() override { return {}; }
-  std::string takeKey() override {
-    if (!keyAt || Clock::now() < *keyAt) return "";
-    keyAt.reset();
-    return "k";
-  }
-  void flushKeys() override {}
-  float clockSeconds() override { return 0; }
-  void pauseBriefly() override {}
-  void reportStop(std::string_view report) override {
-    std::fwrite(report.data(), 1, report.size(), stderr);
-  }
-};
+// Runs the code with no user: the mouse never moves and no key comes, unless the backend's poll
+// hook brings one. A stop report goes to standard error.
+void runUnattended(TestBackend& backend, const std::function<void()>& code) {
+  backend.pollLimit = std::numeric_limits<int>::max();
+  runWith(backend, code);
+  std::fputs(backend.reports.c_str(), stderr);
+}
 
 void setView(const View& view) {
   viewParameters = {};
@@ -97,9 +87,9 @@ void setView(const View& view) {
 }
 
 double timeRender(const View& view, RenderEngine engine) {
-  BenchBackend backend;
+  TestBackend backend;
   double seconds = 0;
-  runSystem(backend, [&] {
+  runUnattended(backend, [&] {
     setScreenMode();
     setView(view);
     renderEngine = engine;
@@ -126,9 +116,9 @@ double iterationsOf(const View& view) {
       return p;
     }
   };
-  BenchBackend backend;
+  TestBackend backend;
   Counting counting{};
-  runSystem(backend, [&] {
+  runUnattended(backend, [&] {
     setView(view);
     viewParameters.colourFactor = 16 / view.limit;
     computeScales();
@@ -192,15 +182,20 @@ std::optional<double> timeXaos(const View& view, const std::filesystem::path& di
 
 // The time from a key arriving (the first poll from then on sees it) to the render's return.
 double keyLatency(const View& view, double keyAfterSeconds) {
-  BenchBackend backend;
+  TestBackend backend;
   double latency = 0;
-  runSystem(backend, [&] {
+  runUnattended(backend, [&] {
     setScreenMode();
     setView(view);
     RenderCursor cursor;
     const auto keyAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double>(keyAfterSeconds));
-    backend.keyAt = keyAt;
+    // One key, at the first poll from that moment on.
+    backend.onPoll = [keyAt, sent = false](TestBackend& b) mutable {
+      if (sent || Clock::now() < keyAt) return;
+      b.keys.push("k");
+      sent = true;
+    };
     renderView(cursor, 16);
     latency = std::chrono::duration<double>(Clock::now() - keyAt).count();
   });

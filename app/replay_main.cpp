@@ -27,8 +27,8 @@
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
 #include "render/render_engine.h"
-#include "render/view_parameters.h"
-#include "widgets/widget_table.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 
 namespace {
 

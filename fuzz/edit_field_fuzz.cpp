@@ -15,25 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
 #include "platform/screen.h"
+#include "platform/scripted/test_backend.h"
 #include "platform/text.h"
 #include "widgets/field_editor.h"
 
 namespace {
-
-// Nothing happens at the mouse, the keyboard or the clock: the keys reach editField directly.
-class QuietBackend : public Backend {
- public:
-  MouseReading pollMouse() override { return {}; }
-  std::string takeKey() override { return {}; }
-  void flushKeys() override {}
-  float clockSeconds() override { return 0; }
-  void pauseBriefly() override {}
-  void reportStop(std::string_view report) override {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(report.size()), report.data());
-  }
-};
 
 constexpr std::array<int, 10> rows = {2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
 constexpr int boxLeft = 306, boxRight = 462;
@@ -155,12 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t lineEnd = std::min(bytes.find('\n', 1), bytes.size());
   const std::string start = startingText(bytes.substr(1, lineEnd - 1));
   const std::string_view keys = bytes.substr(std::min(lineEnd + 1, bytes.size()));
-  QuietBackend backend;
-  const int status = runSystem(backend, [&] {
+  // Nothing happens at the mouse, the keyboard or the clock: the keys reach editField directly.
+  TestBackend backend;
+  const int status = runWith(backend, [&] {
     setScreenMode();
     setTextGrid(80, 60);
     editAll(field, start, keys);
   });
-  if (status != 0) fail("the program stopped", start);
+  if (status != 0) fail(("the program stopped: " + backend.reports).c_str(), start);
   return 0;
 }

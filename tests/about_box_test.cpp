@@ -14,34 +14,18 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "render/block_renderer.h"
+#include "shared/program_state.h"
+#include "support/pop_up.h"
 #include "support/screen_fixture.h"
 
 namespace {
 
-struct AboutRun {
-  std::vector<Screen> shown;  // the screen at each poll
-  std::vector<bool> pointerShown;
-  bool pointerShownAfter = true;
-};
+using AboutRun = PopUpRun;
 
 // Shows the box over the default picture, the pointer hidden as the menu leaves it.
 AboutRun runAboutBox(TestBackend& b) {
-  const Screen& picture = defaultPicture();
-  AboutRun run;
-  b.onPoll = [&](TestBackend&) {
-    run.shown.push_back(screen);
-    run.pointerShown.push_back(pointerVisible());
-  };
-  const int status = onFreshScreen(b, [&] {
-    saveArea.assign(saveAreaWords, 0);
-    screen.pixels = picture.pixels;
-    showAboutBox();
-    run.pointerShownAfter = pointerVisible();
-  });
-  EXPECT_EQ(status, 0) << b.reports;
-  EXPECT_EQ(screen.pixels, picture.pixels) << "the picture under the box comes back";
-  EXPECT_FALSE(run.pointerShownAfter);
-  for (const bool shown : run.pointerShown) EXPECT_TRUE(shown) << "the box polls with the pointer";
+  const AboutRun run = openOverPicture(b, "box", showAboutBox);
+  EXPECT_TRUE(polledWithPointer(run)) << "the box polls with the pointer";
   return run;
 }
 
@@ -130,6 +114,30 @@ TEST(AboutBox, TheFaceLiesInsideTheBoxWithItsHeadWhereItShould) {
     for (int x = 303; x <= 321; ++x) EXPECT_EQ(s.at(x, y), 0) << x << "," << y;
   EXPECT_EQ(s.at(312, 240), 14);
   EXPECT_EQ(s.at(312, 244), 14);
+}
+
+TEST(AboutBox, TheSmileHasFiveStrokes) {
+  TestBackend b;
+  onFreshScreen(b, [] { drawFace(312, 230, 14); });
+  const Screen face = screen;
+  onFreshScreen(b, [] {
+    drawCircle(312, 236, 10, 14);
+    drawCircle(308, 232, 3, 14, 0.5);
+    drawCircle(316, 232, 3, 14, 0.5);
+    drawCircle(312, 230, 10, 14, CircleArc{4, 5.4});
+    drawCircle(312, 234, 10, 14, CircleArc{4, 5.4});
+  });
+  const Screen& withoutStrokes = screen;
+  // The columns that only the strokes light, in runs of neighbouring columns: one per stroke.
+  int strokes = 0;
+  bool inStroke = false;
+  for (int x = 300; x < 325; ++x) {
+    bool lit = false;
+    for (int y = 236; y < 248; ++y) lit |= face.at(x, y) == 14 && withoutStrokes.at(x, y) == 0;
+    if (lit && !inStroke) ++strokes;
+    inStroke = lit;
+  }
+  EXPECT_EQ(strokes, 5);
 }
 
 TEST(AboutBox, DrawFaceRoundsItsColour) {

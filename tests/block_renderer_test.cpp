@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -10,7 +11,8 @@
 
 #include "platform/mouse.h"
 #include "platform/screen.h"
-#include "render/view_parameters.h"
+#include "render/evaluate_point.h"
+#include "shared/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -54,7 +56,9 @@ TEST(BlockRenderer, DefaultPicture) {
 
     EXPECT_EQ(getPixel(0, 0), 0);       // c = (-2, -1) escapes at once
     EXPECT_EQ(getPixel(480, 230), 15);  // c = 0 is inside the set
-    EXPECT_EQ(getPixel(639, 469), getPixel(639, 469));
+    // The last block's bottom right pixel, beyond the window, shows its own point's colour.
+    const float lastColour = colourOfCount(escapeCount(pixelToPlane(639, 469), viewParameters));
+    EXPECT_EQ(getPixel(639, 469), std::min(static_cast<int>(lastColour), 15));
     EXPECT_EQ(getPixel(0, 475), 9);
     for (int y = 470; y < 480; ++y)
       for (int x = 1; x < 640; ++x) ASSERT_EQ(screen.at(x, y), 0) << x << "," << y;

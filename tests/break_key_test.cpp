@@ -7,12 +7,12 @@
 
 #include "platform/render_running.h"
 #include "platform/screen.h"
+#include "platform/scripted/test_backend.h"
 #include "platform/stop.h"
 #include "platform/text.h"
+#include "shared/widget_table.h"
 #include "support/observed_run.h"
 #include "support/screen_fixture.h"
-#include "support/test_backend.h"
-#include "widgets/widget_table.h"
 
 namespace {
 

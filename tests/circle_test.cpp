@@ -165,6 +165,32 @@ TEST(Circle, AnArcHasThePointsFromItsStartToItsEndAngle) {
   EXPECT_EQ(arc(40, -0.0, -2 * pi), full);
 }
 
+TEST(Circle, AnArcBetweenTwoOutlinePointsLightsThoseNearestItsEnds) {
+  const struct {
+    double radius, start, end, aspect;
+  } cases[] = {
+      {10, 0.3f + 4.0f, 0.3f + 4.1f, 1},  // a stroke across the About box's smile
+      {40, 1.0, 1.001, 1},
+      {200, 0.5, 0.5, 1},
+      {50, 0.3, 0.3001, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.radius << " from " << c.start << " to " << c.end);
+    const Outline whole = ellipse(c.radius, c.aspect);
+    const auto nearest = [&](double angle) {
+      const auto distance = [&](const Offset& p) {
+        const double d = std::fabs(angleOf(p) - angle);
+        return std::min(d, 2 * pi - d);
+      };
+      return *std::ranges::min_element(
+          whole, [&](const Offset& p, const Offset& q) { return distance(p) < distance(q); });
+    };
+    for (const Offset& p : whole) ASSERT_FALSE(angleOf(p) >= c.start && angleOf(p) <= c.end);
+    const Outline part = arc(c.radius, c.start, c.end, c.aspect);
+    EXPECT_EQ(part, (Outline{nearest(c.start), nearest(c.end)}));
+  }
+}
+
 TEST(Circle, AnArcFromALargerToASmallerAngleGoesThroughZero) {
   const Outline rightHalf = arc(30, 3 * pi / 2, pi / 2);
   for (const Offset& p : circle(30)) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/screen.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {

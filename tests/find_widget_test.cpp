@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "shared/widget_table.h"
 #include "support/service_checks.h"
 #include "widgets/button_face.h"
-#include "widgets/widget_table.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "platform/number_text.h"
 #include "platform/render_running.h"
 #include "platform/screen.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 #include "support/observed_run.h"
 #include "support/screen_fixture.h"
-#include "widgets/widget_table.h"
 
 namespace {
 

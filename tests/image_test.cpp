@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "shared/program_state.h"
 #include "support/service_checks.h"
 
 namespace {

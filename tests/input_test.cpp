@@ -6,10 +6,10 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
+#include "platform/scripted/test_backend.h"
 #include "platform/stop.h"
 #include "platform/text.h"
 #include "platform/wait_key_or_click.h"
-#include "support/test_backend.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "control/program.h"
 #include "platform/screen.h"
 #include "render/block_renderer.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "support/observed_run.h"
 #include "support/screen_fixture.h"
 

@@ -14,6 +14,8 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "render/block_renderer.h"
+#include "shared/program_state.h"
+#include "support/pop_up.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -26,20 +28,11 @@ struct WarningRun {
 
 // Shows the warning over the default picture with the pointer hidden, as the main loop calls it.
 WarningRun runWarning(TestBackend& b, float answer, float iterationLimit) {
-  const Screen& picture = defaultPicture();
   WarningRun run{answer, iterationLimit, {}};
-  b.onPoll = [&](TestBackend&) {
-    run.shown.push_back(screen);
-    EXPECT_TRUE(pointerVisible()) << "the warning polls with the pointer";
-  };
-  const int status = onFreshScreen(b, [&] {
-    saveArea.assign(saveAreaWords, 0);
-    screen.pixels = picture.pixels;
-    askIterationWarning(run.answer, run.iterationLimit);
-    EXPECT_FALSE(pointerVisible());
-  });
-  EXPECT_EQ(status, 0) << b.reports;
-  EXPECT_EQ(screen.pixels, picture.pixels) << "the picture under the warning comes back";
+  const PopUpRun popUp =
+      openOverPicture(b, "warning", [&] { askIterationWarning(run.answer, run.iterationLimit); });
+  EXPECT_TRUE(polledWithPointer(popUp)) << "the warning polls with the pointer";
+  run.shown = popUp.shown;
   EXPECT_EQ(run.iterationLimit, iterationLimit);
   return run;
 }

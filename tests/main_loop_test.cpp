@@ -6,7 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "render/block_renderer.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -16,8 +16,10 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "render/block_renderer.h"
+#include "shared/program_state.h"
+#include "shared/widget_table.h"
+#include "support/pop_up.h"
 #include "support/screen_fixture.h"
-#include "widgets/widget_table.h"
 
 namespace {
 
@@ -30,34 +32,23 @@ struct Poll {
 
 struct MenuRun {
   std::int16_t index = 0;
-  bool pointerShownAfter = true;
   std::vector<Poll> polls;
 };
 
 // Opens the menu over the default picture as the program sets it up for the menu, the
 // pointer hidden as after a selection unless `pointerShown`.
 MenuRun runMenu(TestBackend& b, bool pointerShown = false) {
-  const Screen& picture = defaultPicture();
   MenuRun run;
-  const auto given = b.onPoll;
-  b.onPoll = [&](TestBackend& t) {
-    if (given) given(t);
-    run.polls.push_back({pointerVisible(),
-                         {screen.at(224, 144), screen.at(224, 176), screen.at(224, 208)},
-                         screen});
-  };
-  const int status = onFreshScreen(b, [&] {
-    saveArea.assign(saveAreaWords, 0);
-    buildWidgetTable();
-    screen.pixels = picture.pixels;
+  const PopUpRun popUp = openOverPicture(b, "menu", [&] {
     if (pointerShown) mouseShow();
     run.index = runMainMenu();
-    run.pointerShownAfter = pointerVisible();
   });
-  EXPECT_EQ(status, 0) << b.reports;
-  EXPECT_EQ(screen.pixels, picture.pixels) << "the picture under the menu comes back";
-  EXPECT_FALSE(run.pointerShownAfter);
-  for (const Poll& p : run.polls) EXPECT_TRUE(p.pointerShown) << "the menu polls with the pointer";
+  EXPECT_TRUE(polledWithPointer(popUp)) << "the menu polls with the pointer";
+  for (std::size_t i = 0; i < popUp.shown.size(); ++i) {
+    const Screen& s = popUp.shown[i];
+    run.polls.push_back(
+        {popUp.pointerShown[i], {s.at(224, 144), s.at(224, 176), s.at(224, 208)}, s});
+  }
   return run;
 }
 

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
+#include "platform/scripted/test_backend.h"
 #include "platform/stop.h"
-#include "support/test_backend.h"
 
 namespace {
 

@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/draw_mode_line.h"
 #include "dialogs/field_texts.h"
 #include "platform/image.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "render/view_parameters.h"
+#include "shared/program_state.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
+#include "support/pop_up.h"
 #include "support/screen_fixture.h"
-#include "widgets/widget_table.h"
 
 namespace {
 
@@ -26,28 +29,18 @@ const FieldTexts zoomTexts = {"",   " 2",   " 50", "-1.5", "-0.1234567", " .25",
 struct DialogRun {
   std::vector<Screen> shown;  // the screen at each poll
   Screen opened;              // at the first poll
-  bool pointerShownAfter = true;
 };
 
 // Opens the dialog over the default picture as the zoom opens it; the backend's input closes it.
 DialogRun openDialog(TestBackend& b, const std::string& mode = "PSET",
                      const FieldTexts& texts = zoomTexts) {
-  const Screen& picture = defaultPicture();
   DialogRun run;
-  b.onPoll = [&](TestBackend&) { run.shown.push_back(screen); };
-  const int status = onFreshScreen(b, [&] {
-    saveArea.assign(saveAreaWords, 0);
-    buildWidgetTable();
-    for (int i = 1; i <= 10; ++i) widgetTable[i].text = texts[i];
-    viewParameters.drawMode = mode;
-    screen.pixels = picture.pixels;
-    saveFieldTexts();
-    runPropertiesDialog();
-    run.pointerShownAfter = pointerVisible();
-  });
-  EXPECT_EQ(status, 0) << b.reports;
-  EXPECT_EQ(screen.pixels, picture.pixels) << "the picture under the dialog comes back";
-  EXPECT_FALSE(run.pointerShownAfter);
+  run.shown = openOverPicture(b, "dialog", [&] {
+                for (int i = 1; i <= 10; ++i) widgetTable[i].text = texts[i];
+                viewParameters.drawMode = mode;
+                saveFieldTexts();
+                runPropertiesDialog();
+              }).shown;
   if (!run.shown.empty()) run.opened = run.shown.front();
   return run;
 }

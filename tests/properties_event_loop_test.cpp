@@ -16,9 +16,11 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "render/view_parameters.h"
+#include "shared/program_state.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
+#include "support/pop_up.h"
 #include "support/screen_fixture.h"
-#include "widgets/widget_table.h"
 
 namespace {
 
@@ -46,30 +48,20 @@ struct DialogRun {
 // Opens the dialog over the default picture as the zoom opens it; the backend's readings, keys
 // and clock, and its onPoll, drive it.
 DialogRun runDialog(TestBackend& b, const std::string& mode = "PSET") {
-  const Screen& picture = defaultPicture();
   DialogRun run;
-  const auto given = b.onPoll;
-  b.onPoll = [&](TestBackend& t) {
-    run.polls.push_back({screen, pointerVisible()});
-    if (given) given(t);
-  };
-  const int status = onFreshScreen(b, [&] {
-    saveArea.assign(saveAreaWords, 0);
-    buildWidgetTable();
+  const PopUpRun popUp = openOverPicture(b, "dialog", [&] {
     for (int i = 1; i <= 10; ++i) widgetTable[i].text = beforeTexts[i];
     viewParameters.drawMode = beforeMode;
     saveFieldTexts();
     for (int i = 1; i <= 10; ++i) widgetTable[i].text = zoomTexts[i];
     viewParameters.drawMode = mode;
-    screen.pixels = picture.pixels;
     runPropertiesDialog();
-    EXPECT_FALSE(pointerVisible());
     for (int i = 1; i <= 10; ++i) run.texts[i] = widgetTable[i].text.str();
     run.mode = viewParameters.drawMode;
     run.cancelFlag = viewParameters.cancelFlag;
   });
-  EXPECT_EQ(status, 0) << b.reports;
-  EXPECT_EQ(screen.pixels, picture.pixels) << "the picture under the dialog comes back";
+  for (std::size_t i = 0; i < popUp.shown.size(); ++i)
+    run.polls.push_back({popUp.shown[i], popUp.pointerShown[i]});
   return run;
 }
 

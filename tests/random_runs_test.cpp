@@ -15,7 +15,7 @@
 #include "platform/render_running.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "support/observed_run.h"
 #include "support/random_script.h"
 

@@ -15,7 +15,7 @@
 #include "render/block_renderer.h"
 #include "render/escape_count.h"
 #include "render/evaluate_point.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 #include <gtest/gtest.h>
 

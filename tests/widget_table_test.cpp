@@ -1,9 +1,9 @@
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/number_text.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 namespace {
 

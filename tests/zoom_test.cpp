@@ -7,9 +7,10 @@
 
 #include "platform/image.h"
 #include "platform/keyboard.h"
-#include "render/view_parameters.h"
+#include "shared/program_state.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 #include "support/screen_fixture.h"
-#include "widgets/widget_table.h"
 
 namespace {
 

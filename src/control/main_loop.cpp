@@ -7,36 +7,20 @@
 #include "dialogs/main_menu.h"
 #include "effects/colour_cycling.h"
 #include "effects/outline_trail.h"
-#include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
-#include "render/view_parameters.h"
-#include "widgets/widget_table.h"
+#include "shared/program_state.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 
 namespace {
 
-// Menu choices.
-constexpr std::int16_t aboutChoice = 18;
-constexpr std::int16_t zoomChoice = 19;
-constexpr std::int16_t quitChoice = 20;
-
-// The warning's answers.
-constexpr float changeLimitAnswer = 1;
-
-// What the main loop keeps from pass to pass.
-struct MainLoop {
-  RenderCursor cursor;
-  float answer = 0;  // the last warning answer since the limit was last 400 or less
-  float buttons = 0, x = 0, y = 0;
-  float startX = 0, startY = 0;  // where the left button went down
-  float endX = 0, endY = 0;      // where the pointer was when the outline was last drawn
-  float trailCount = 0;
-};
-MainLoop loop;
+MainLoopState& loop = programState.mainLoop;
 
 void setUp() {
+  // The text screen the program starts in is cleared first; the mode then clears its own.
   clearScreen();
   setScreenMode();
   setTextGrid(80, 60);
@@ -44,17 +28,7 @@ void setUp() {
   mouseReset();
   mouseHide();
   buildWidgetTable();
-  auto& v = viewParameters;
-  v.planeXMin = -2;
-  v.planeXMax = 0.5;
-  v.planeYMin = -1;
-  v.planeYMax = 1;
-  v.iterationLimit = 50;
-  v.screenX1 = 0;
-  v.screenX2 = 600;
-  v.screenY1 = 0;
-  v.screenY2 = 460;
-  v.escapeRadius = 2;
+  viewParameters = defaultView;
   loop.cursor = {0, 0};
 }
 
@@ -102,10 +76,10 @@ void selectRectangle() {
 }
 
 void carryOut(std::int16_t choice) {
-  if (choice == quitChoice) endProgram(0);
-  if (choice == zoomChoice)
+  if (choice == widgetNumber::quit) endProgram(0);
+  if (choice == widgetNumber::zoom)
     zoomAndEdit(loop.startX, loop.startY, loop.endX, loop.endY, loop.cursor);
-  if (choice == aboutChoice) showAboutBox();
+  if (choice == widgetNumber::about) showAboutBox();
 }
 
 }  // namespace
@@ -122,6 +96,7 @@ void runProgram() {
     cyclePalette();
     selectRectangle();
     carryOut(runMainMenu());
+    // Empty since the erase already; kept as the pass's own last step, which costs nothing.
     outlineTrail.x.fill(0);
     // A pass opened with the right button alone is the last one.
     if (loop.buttons == 2) return;
@@ -130,10 +105,7 @@ void runProgram() {
 
 void programEntry() {
   // A fresh start: everything the program keeps begins as it does in a new process.
-  viewParameters = {};
-  widgetTable = {};
-  outlineTrail = {};
-  loop = {};
+  programState = {};
   saveArea.assign(saveAreaWords, 0);
   runProgram();
   endProgram(0);

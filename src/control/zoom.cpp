@@ -1,45 +1,19 @@
 #include "control/zoom.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <string>
 
 #include "dialogs/field_texts.h"
 #include "dialogs/properties_dialog.h"
 #include "platform/number_text.h"
-#include "render/view_parameters.h"
-#include "widgets/widget_table.h"
+#include "shared/program_state.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 
 namespace {
 
-constexpr std::size_t fieldWidth = 10;
-constexpr int fieldCount = 10;
-
-// The parameters in the order of the fields. Field 2, the iteration limit, is the one 32-bit
-// parameter.
-constexpr int limitField = 2;
-constexpr std::array<double ViewParameters::*, fieldCount + 1> wideParameters = {
-    nullptr,
-    &ViewParameters::escapeRadius,
-    nullptr,
-    &ViewParameters::planeXMin,
-    &ViewParameters::planeXMax,
-    &ViewParameters::planeYMin,
-    &ViewParameters::planeYMax,
-    &ViewParameters::screenX1,
-    &ViewParameters::screenX2,
-    &ViewParameters::screenY1,
-    &ViewParameters::screenY2,
-};
-
-// What each field was last written from. A text that still reads the same gives this value
-// back, so a zoom keeps the full precision of its numbers, not only what ten characters show.
-struct WrittenField {
-  std::string text;
-  double value = 0;
-};
-std::array<WrittenField, fieldCount + 1> writtenFields;
+auto& writtenFields = programState.writtenFields;
 
 void writeField(int i, const std::string& text, double value) {
   widgetTable[i].text = text;
@@ -62,23 +36,23 @@ float limitOf(double value) {
 }  // namespace
 
 void writeFieldTexts() {
-  for (int i = 1; i <= fieldCount; ++i) {
+  for (int i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i) {
     if (i == limitField) {
       const float limit = viewParameters.iterationLimit;
-      writeField(i, formatNumberWithin(limit, fieldWidth), limit);
+      writeField(i, formatNumberWithin(limit, fieldTextWidth), limit);
     } else {
-      const double value = viewParameters.*wideParameters[i];
-      writeField(i, formatNumberWithin(value, fieldWidth), value);
+      const double value = viewParameters.*fieldParameters[i];
+      writeField(i, formatNumberWithin(value, fieldTextWidth), value);
     }
   }
 }
 
 void readFieldTexts() {
-  for (int i = 1; i <= fieldCount; ++i) {
+  for (int i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i) {
     if (i == limitField) {
       viewParameters.iterationLimit = limitOf(fieldValue(i));
     } else {
-      viewParameters.*wideParameters[i] = fieldValue(i);
+      viewParameters.*fieldParameters[i] = fieldValue(i);
     }
   }
 }

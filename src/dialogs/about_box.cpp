@@ -8,11 +8,14 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/wait_key_or_click.h"
+#include "shared/layout.h"
+#include "shared/program_state.h"
 #include "widgets/frames.h"
 
 namespace {
 
-constexpr double left = 144, top = 132, right = 480, bottom = 269;
+constexpr double left = aboutBoxRect.x1, top = aboutBoxRect.y1;
+constexpr double right = aboutBoxRect.x2, bottom = aboutBoxRect.y2;
 
 // Two asterisks in each of the colours 1 to 15, from column 25 to 54 of row 18.
 void printColourBar() {

@@ -1,11 +1,10 @@
 // The dialog's field texts kept for a cancel, and the defaults.
 #pragma once
 
-#include <array>
-#include <string>
+#include "shared/widget_table.h"
 
-// 1 to 10: the texts of fields 1 to 10 without trailing blanks; 11: the draw mode.
-extern std::array<std::string, 12> backupTexts;
+// The texts of the fields without trailing blanks, and the draw mode.
+extern FieldTexts& backupTexts;
 
 void saveFieldTexts();
 // Puts the backup into the fields and the draw mode and sets cancelFlag; draws nothing.

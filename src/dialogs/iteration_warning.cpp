@@ -7,15 +7,14 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/wait_key_or_click.h"
+#include "shared/layout.h"
+#include "shared/program_state.h"
 #include "widgets/frames.h"
 
 namespace {
 
-constexpr double left = 144, top = 132, right = 480, bottom = 389;
-
-// The answers the main loop acts on.
-constexpr float changeLimit = 1;
-constexpr float renderAnyway = 2;
+constexpr double left = dialogRect.x1, top = dialogRect.y1;
+constexpr double right = dialogRect.x2, bottom = dialogRect.y2;
 
 void printLine(int row, const char* text) {
   moveTextCursor(row, 20);
@@ -56,6 +55,6 @@ void askIterationWarning(float& answer, float& iterationLimit) {
   mouseHide();
   putImage(left, top, saveArea, PutVerb::Replace);
   key = upperCase(key);
-  if (key == "T") answer = changeLimit;
-  if (key == "N") answer = renderAnyway;
+  if (key == "T") answer = changeLimitAnswer;
+  if (key == "N") answer = renderAnywayAnswer;
 }

@@ -3,46 +3,30 @@
 #include <string>
 
 #include "platform/image.h"
-#include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/wait_key_or_click.h"
+#include "shared/layout.h"
+#include "shared/program_state.h"
 #include "widgets/button_face.h"
 #include "widgets/find_widget.h"
 
 namespace {
 
-// The rectangle that encloses the three items.
-constexpr double left = 224, top = 144, right = 368, bottom = 232;
-
-constexpr std::int16_t firstItem = 18, lastItem = 20;
+constexpr double left = menuRect.x1, top = menuRect.y1, right = menuRect.x2, bottom = menuRect.y2;
+constexpr std::int16_t firstItem = widgetNumber::firstMenuItem;
+constexpr std::int16_t lastItem = widgetNumber::lastMenuItem;
 
 struct MenuInput {
   float buttons = 0, x = 0, y = 0;
   std::string key;
 };
 
-// Any key or any button ends the wait; a button still held when the menu opens ends it at once.
-void waitForKeyOrButton(MenuInput& in) {
-  do {
-    mouseShow();
-    mouseStatus(in.buttons, in.x, in.y);
-    in.key = readKey();
-  } while (in.key.empty() && in.buttons == 0);
-}
-
-void waitForRelease(MenuInput& in) {
-  do {
-    mouseShow();
-    mouseStatus(in.buttons, in.x, in.y);
-  } while (in.buttons != 0);
-}
-
 // The choice is made at the hit; where the button comes up does not matter.
 void animateChoice(std::int16_t index, MenuInput& in) {
   pressButton(index);
-  waitForRelease(in);
+  waitForRelease(in.buttons, in.x, in.y);
   mouseHide();
   releaseButton(index);
 }
@@ -67,7 +51,8 @@ std::int16_t runMainMenu() {
   fillBox(left, top, right, bottom, 0);
   drawMainMenu();
   MenuInput in;
-  waitForKeyOrButton(in);
+  // A button still held when the menu opens ends the wait at once.
+  waitForKeyOrButton(in.buttons, in.x, in.y, in.key);
   mouseHide();
   std::string kind = "main";
   std::int16_t index = 0;

@@ -2,21 +2,24 @@
 
 #include <string>
 
+#include "dialogs/draw_mode_line.h"
 #include "dialogs/properties_event_loop.h"
 #include "platform/image.h"
 #include "platform/mouse.h"
-#include "platform/number_text.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "render/view_parameters.h"
+#include "shared/layout.h"
+#include "shared/program_state.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 #include "widgets/button_face.h"
 #include "widgets/field_editor.h"
 #include "widgets/frames.h"
-#include "widgets/widget_table.h"
 
 namespace {
 
-constexpr double left = 144, top = 132, right = 480, bottom = 389;
+constexpr double left = dialogRect.x1, top = dialogRect.y1;
+constexpr double right = dialogRect.x2, bottom = dialogRect.y2;
 
 struct Label {
   int row, colour;
@@ -43,15 +46,19 @@ struct Caption {
   int index, row, column;
 };
 
-constexpr Caption pushButtons[] = {{11, 47, 23}, {12, 47, 37}, {13, 47, 50}};
-constexpr Caption modeButtons[] = {{14, 44, 23}, {15, 44, 33}, {16, 44, 44}};
+constexpr Caption pushButtons[] = {{widgetNumber::execute, 47, 23},
+                                   {widgetNumber::cancel, 47, 37},
+                                   {widgetNumber::defaults, 47, 50}};
+constexpr Caption modeButtons[] = {{widgetNumber::firstModeButton, 44, 23},
+                                   {widgetNumber::firstModeButton + 1, 44, 33},
+                                   {widgetNumber::firstModeButton + 2, 44, 44}};
 // Printed with its blanks, the last caption would run past the dialog's right edge.
-constexpr Caption orButton{17, 44, 54};
+constexpr Caption orButton{widgetNumber::lastModeButton, 44, 54};
 
-void drawField(int index) {
+void drawField(std::int16_t index) {
   const Widget& w = widgetTable[index];
   shadeRect(w.x1, w.y1, w.x2, w.y2);
-  drawFieldText(w.text.trimmed(), static_cast<float>(parseNumber(w.key.str())));
+  drawFieldText(w.text.trimmed(), labelRow(index));
 }
 
 // The caption goes on black in the current text colour; the face then shades it with the rest
@@ -74,7 +81,8 @@ void drawModeLine() {
 void drawDialog() {
   fillBox(left, top, right, bottom, 0);
   drawPropertiesLabels();
-  for (int index = 1; index <= 10; ++index) drawField(index);
+  for (std::int16_t index = widgetNumber::firstField; index <= widgetNumber::lastField; ++index)
+    drawField(index);
   for (const Caption& c : pushButtons) drawButton(c, widgetTable[c.index].text.str());
   drawModeLine();
   for (const Caption& c : modeButtons) drawButton(c, widgetTable[c.index].text.str());
@@ -99,17 +107,4 @@ void drawPropertiesLabels() {
     moveTextCursor(label.row, 20);
     printText(label.text, true);
   }
-}
-
-void showDrawMode(int index) {
-  viewParameters.drawMode = widgetTable[index].text.str();
-  printDrawMode();
-}
-
-// A name carried with its blanks would print past the dialog's right edge, outside the region
-// that is put back when it closes.
-void printDrawMode() {
-  moveTextCursor(42, 53);
-  setTextColour(2);
-  printText(withoutTrailingBlanks(viewParameters.drawMode) + "  ", true);
 }

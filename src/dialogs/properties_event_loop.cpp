@@ -3,18 +3,19 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/draw_mode_line.h"
 #include "dialogs/field_texts.h"
-#include "dialogs/properties_dialog.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "platform/number_text.h"
 #include "platform/screen.h"
-#include "render/view_parameters.h"
+#include "platform/wait_key_or_click.h"
+#include "shared/layout.h"
+#include "shared/view_parameters.h"
+#include "shared/widget_table.h"
 #include "widgets/button_face.h"
 #include "widgets/field_editor.h"
 #include "widgets/find_widget.h"
-#include "widgets/widget_table.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ void pollMouse(Input& in) {
   mouseStatus(in.buttons, in.x, in.y);
 }
 
-void waitForRelease(Input& in) {
-  do pollMouse(in);
-  while (in.buttons != 0);
-}
-
 // The active field and the text cursor bar at the end of its text.
 struct FieldCursor {
   std::int16_t field = 1;
@@ -45,11 +41,11 @@ struct FieldCursor {
   void select(std::int16_t index) {
     const Widget& w = widgetTable[index];
     field = index;
-    row = static_cast<float>(parseNumber(w.key.str()));
-    x = static_cast<float>(8 * w.text.trimmed().size() + 312);
-    y = static_cast<float>(w.y1 + 4);
+    row = labelRow(index);
+    x = static_cast<float>(fieldTextEnd(w.text.trimmed().size()));
+    y = cursorBarTop(w);
   }
-  void drawBar(double colour) const { drawLine(x, y, x, y + 8, colour); }
+  void drawBar(double colour) const { drawCursorBar(x, y, colour); }
 };
 
 // The clock goes back to 0 at midnight; the blink goes on across it.
@@ -81,24 +77,26 @@ struct ModeButton {
 };
 
 // The first click waits for the release; the second only flashes the button once more.
-constexpr ModeButton modeButtons[] = {
-    {"pseta", 14, 1}, {"xoras", 15, 2}, {"andas", 16, 2}, {"orass", 17, 2}};
+constexpr ModeButton modeButtons[] = {{"pseta", widgetNumber::firstModeButton, 1},
+                                      {"xoras", widgetNumber::firstModeButton + 1, 2},
+                                      {"andas", widgetNumber::firstModeButton + 2, 2},
+                                      {"orass", widgetNumber::lastModeButton, 2}};
 
 // Whether the hit closes the dialog. Every hit that leaves it open is acted on once; a click
 // on nothing only waits for the release.
 bool actOnHit(std::string& lastKind, Input& in) {
   if (lastKind == "vykdk") {
-    clickButton(11);
+    clickButton(widgetNumber::execute);
     return true;
   }
   if (lastKind == "pradn") {
-    clickButton(13);
+    clickButton(widgetNumber::defaults);
     resetFieldTexts();
     lastKind.clear();
     return false;
   }
   if (lastKind == "atsau") {
-    clickButton(12);
+    clickButton(widgetNumber::cancel);
     restoreFieldTexts();
     return true;
   }
@@ -109,13 +107,13 @@ bool actOnHit(std::string& lastKind, Input& in) {
     lastKind.clear();
     return false;
   }
-  waitForRelease(in);
+  waitForRelease(in.buttons, in.x, in.y);
   return false;
 }
 
 // A key in the same pass makes the hit test go by the key, which no dialog widget answers.
 bool leftClick(FieldCursor& cursor, std::string& lastKind, Input& in) {
-  std::int16_t hit = 1;
+  std::int16_t hit = widgetNumber::firstDialogWidget;
   findWidget(in.x, in.y, in.key, lastKind, hit);
   if (lastKind == "langa") {
     cursor.drawBar(15);
@@ -129,7 +127,7 @@ bool leftClick(FieldCursor& cursor, std::string& lastKind, Input& in) {
 
 void propertiesEventLoop() {
   FieldCursor cursor;
-  cursor.select(1);
+  cursor.select(widgetNumber::firstField);
   cursor.blinkStart = clockSeconds();
   std::string lastKind;
   Input in;
@@ -147,7 +145,7 @@ void propertiesEventLoop() {
     } else if (in.buttons == 2) {
       // Accepted at the press, closed at the release: a right button still held would
       // interrupt the new picture at once and open the menu of a right-button pass.
-      waitForRelease(in);
+      waitForRelease(in.buttons, in.x, in.y);
       return;
     }
   }

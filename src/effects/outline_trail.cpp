@@ -6,8 +6,6 @@
 #include "platform/screen.h"
 #include "platform/stop.h"
 
-OutlineTrail outlineTrail;
-
 namespace {
 
 // The list index a whole-number position names; beyond the lists the program stops, as it

@@ -2,16 +2,9 @@
 // it that lets the erase put the picture back.
 #pragma once
 
-#include <array>
+#include "shared/program_state.h"
 
-// A rectangle as large as the screen records 2 x 640 + 2 x 480 pixels.
-constexpr int outlineTrailCapacity = 2240;
-
-// Recorded pixels at indices 1 to count (the caller's count); index 0 is never used.
-struct OutlineTrail {
-  std::array<float, outlineTrailCapacity + 1> x{}, y{}, colour{};
-};
-extern OutlineTrail outlineTrail;
+extern OutlineTrail& outlineTrail;
 
 // Appends one pixel with its colour as it is now.
 void recordTrailPixel(float& count, float x, float y);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -29,14 +31,70 @@ void traceFlatPart(long long a, long long b, Plot plot) {
   }
 }
 
-// Whether the point at offset (x right, y up) lies on the arc, counter-clockwise from start to
-// end. The centre, the whole outline of radius 0, lies on every arc.
-bool onArc(const CircleArc& arc, long long x, long long y) {
-  if (x == 0 && y == 0) return true;
-  double angle = std::atan2(static_cast<double>(y), static_cast<double>(x));
-  if (angle < 0) angle += fullTurn;
+// The outline's offsets (x right, y up) in all four quarters: the flat and the steep part of one
+// quarter, each mirrored.
+template <class Plot>
+void traceOutline(long long a, long long b, Plot plot) {
+  const auto plotMirrored = [&](long long x, long long y) {
+    plot(x, y);
+    plot(-x, y);
+    plot(x, -y);
+    plot(-x, -y);
+  };
+  traceFlatPart(a, b, plotMirrored);
+  traceFlatPart(b, a, [&](long long y, long long x) { plotMirrored(x, y); });
+}
+
+// The angle of the offset as seen on the screen, from 0 to 2 pi.
+double angleOf(long long x, long long y) {
+  const double angle = std::atan2(static_cast<double>(y), static_cast<double>(x));
+  return angle < 0 ? angle + fullTurn : angle;
+}
+
+// How far apart two angles lie around the circle.
+double angularDistance(double a, double b) {
+  const double d = std::fabs(a - b);
+  return std::min(d, fullTurn - d);
+}
+
+// The outline point nearest an angle, of those seen so far.
+struct NearestPoint {
+  double angle;
+  double distance = std::numeric_limits<double>::infinity();
+  long long x = 0, y = 0;
+
+  void consider(long long px, long long py, double pointAngle) {
+    const double d = angularDistance(pointAngle, angle);
+    if (d >= distance) return;
+    distance = d;
+    x = px;
+    y = py;
+  }
+};
+
+// The points whose angle lies on the arc, counter-clockwise from start to end; the centre, the
+// whole outline of radius 0, lies on every arc. An arc shorter than the spacing of the outline's
+// points may hold none of them; it lights the points nearest its two ends, so that no arc is
+// lost.
+template <class Plot>
+void traceArc(long long a, long long b, const CircleArc& arc, Plot plot) {
   const double start = std::fabs(arc.startAngle), end = std::fabs(arc.endAngle);
-  return start <= end ? start <= angle && angle <= end : angle >= start || angle <= end;
+  NearestPoint nearStart{start}, nearEnd{end};
+  bool anyOnArc = false;
+  traceOutline(a, b, [&](long long x, long long y) {
+    const double angle = angleOf(x, y);
+    const bool within =
+        start <= end ? start <= angle && angle <= end : angle >= start || angle <= end;
+    if (within || (x == 0 && y == 0)) {
+      plot(x, y);
+      anyOnArc = true;
+    }
+    nearStart.consider(x, y, angle);
+    nearEnd.consider(x, y, angle);
+  });
+  if (anyOnArc) return;
+  plot(nearStart.x, nearStart.y);
+  plot(nearEnd.x, nearEnd.y);
 }
 
 void drawOutline(double centreX, double centreY, double radius, double colour,
@@ -52,17 +110,12 @@ void drawOutline(double centreX, double centreY, double radius, double colour,
   const auto b = static_cast<long long>(aspect <= 1 ? std::nearbyint(r * aspect) : r);
   const long long cx = pixelPosition(centreX), cy = pixelPosition(centreY);
   const int index = drawnColour(colour);
-  const auto plotOffset = [&](long long x, long long y) {
-    if (!arc || onArc(*arc, x, y)) plotPixel(cx + x, cy - y, index);
-  };
-  const auto plotMirrored = [&](long long x, long long y) {
-    plotOffset(x, y);
-    plotOffset(-x, y);
-    plotOffset(x, -y);
-    plotOffset(-x, -y);
-  };
-  traceFlatPart(a, b, plotMirrored);
-  traceFlatPart(b, a, [&](long long y, long long x) { plotMirrored(x, y); });
+  const auto plotOffset = [&](long long x, long long y) { plotPixel(cx + x, cy - y, index); };
+  if (arc) {
+    traceArc(a, b, *arc, plotOffset);
+  } else {
+    traceOutline(a, b, plotOffset);
+  }
 }
 
 }  // namespace

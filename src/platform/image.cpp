@@ -6,8 +6,6 @@
 #include "platform/screen.h"
 #include "platform/stop.h"
 
-std::vector<std::uint32_t> saveArea;
-
 namespace {
 
 constexpr std::size_t headerBytes = 4;

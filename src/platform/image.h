@@ -22,7 +22,3 @@ std::size_t imageBytes(int width, int height);
 void captureRect(double x1, double y1, double x2, double y2, ImageBuffer buffer,
                  std::size_t startWord = 0);
 void putImage(double x, double y, ImageBuffer buffer, PutVerb verb, std::size_t startWord = 0);
-
-// The background under the menu and the dialogs: 11099 words once the program has started.
-extern std::vector<std::uint32_t> saveArea;
-constexpr std::size_t saveAreaWords = 11099;

@@ -6,7 +6,6 @@
 
 #include "platform/pixel_position.h"
 #include "platform/stop.h"
-#include "platform/text.h"
 #include "platform/text_grid.h"
 
 const Palette defaultPalette = {{

@@ -25,6 +25,7 @@ namespace stopDetail {
 struct ProgramEnd {
   int status;
 };
+enum Pending { none = 0, breakKey = 1, quit = 2 };
 extern std::atomic<int> pending;
 void actOnPending();
 }  // namespace stopDetail

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/text_grid.h"
+
 void setTextColour(int colour);
 void moveTextCursor(int row, int column);
 // Prints from the text position; each character repaints its whole cell (glyph in the text
@@ -10,9 +12,3 @@ void moveTextCursor(int row, int column);
 void printText(std::string_view text, bool lineBreak);
 // formatNumber of the 32-bit value and one blank, no line break.
 void printNumber(float value);
-
-// The text position and colour as they stand.
-struct TextState {
-  int row, column, colour;
-};
-TextState textState();

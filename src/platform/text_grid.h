@@ -1,4 +1,4 @@
-// The geometry of the text grid, for the screen operations that reset it.
+// The geometry and the state of the text grid, for the screen operations that reset it.
 #pragma once
 
 struct TextGrid {
@@ -12,6 +12,12 @@ struct TextGrid {
   static TextGrid graphicsMode() { return {30, 16, 15}; }
   static TextGrid fineGraphicsMode() { return {60, 8, 15}; }
 };
+
+// The text position and colour as they stand.
+struct TextState {
+  int row, column, colour;
+};
+TextState textState();
 
 void resetTextGrid(TextGrid grid);
 void resetTextGrid(TextGrid grid, int colour);

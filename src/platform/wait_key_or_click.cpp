@@ -3,16 +3,31 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 
-void waitKeyOrClick(float& buttons, float& x, float& y, std::string& key) {
+void waitForKeyOrButton(float& buttons, float& x, float& y, std::string& key) {
   do {
     mouseShow();
     mouseStatus(buttons, x, y);
     key = readKey();
   } while (buttons == 0 && key.empty());
-  const float pressed = buttons;
+}
+
+void waitForRelease(float& buttons, float& x, float& y) {
   do {
     mouseShow();
     mouseStatus(buttons, x, y);
-  } while (buttons != 0 && key.empty());
+  } while (buttons != 0);
+}
+
+// After a key the status is read once more all the same, as the release is waited for by a
+// loop that tests at its end.
+void waitKeyOrClick(float& buttons, float& x, float& y, std::string& key) {
+  waitForKeyOrButton(buttons, x, y, key);
+  const float pressed = buttons;
+  if (key.empty()) {
+    waitForRelease(buttons, x, y);
+  } else {
+    mouseShow();
+    mouseStatus(buttons, x, y);
+  }
   buttons = pressed;
 }

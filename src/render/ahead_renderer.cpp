@@ -9,7 +9,7 @@
 #include "render/ahead_workers.h"
 #include "render/block_walk.h"
 #include "render/evaluate_point.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // a resume with the same parameters takes the root blocks they completed as they are.
 #pragma once
 
-#include "render/block_renderer.h"
+#include "shared/render_cursor.h"
 
 // The scan of renderView from the cursor on, once the render has been set up.
 void renderAhead(RenderCursor& cursor);

@@ -12,11 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "render/block_renderer.h"
 #include "render/block_walk.h"
 #include "render/escape_count.h"
 #include "render/root_slot.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 // A block's pixels, or one part of them: the large blocks are shared out, so that the replay
 // waits less for the block it needs next.

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/screen.h"
-#include "render/block_renderer.h"
-#include "render/view_parameters.h"
+#include "shared/render_cursor.h"
+#include "shared/view_parameters.h"
 
 constexpr float rootBlockSize = 94;
 
@@ -21,6 +21,10 @@ void pollForInterrupt();
 
 // Moves the cursor to the next root block; false when the picture is complete.
 bool advanceCursor(RenderCursor& cursor, const ViewParameters& v);
+
+// The cursor position of a screen window edge. An edge beyond the 32-bit range (a typed
+// " 1D+99") stands at the largest 32-bit real of its sign, far off the screen either way.
+float cursorPosition(double edge);
 
 // Runs i from first while i <= last in steps of 1, the end worked out once by the caller.
 // Far from the origin a step of 1 no longer changes a 32-bit real; such a run stops rather
@@ -90,12 +94,11 @@ void walkBlock(const Block& b, Source& source) {
   if (viewParameters.abortFlag == 1) return;
   pollForInterrupt();
   const Perimeter p = source.evaluate(b);
-  if (b.size <= 1) return;
-  if (p.uniform) {
+  if (p.splits(b.size)) {
+    forEachChild(b, [&](const Block& child) { walkBlock(child, source); });
+  } else if (b.size > 1) {
     fillBox(b.x + 1, b.y + 1, b.x + b.size - 1, b.y + b.size - 1, p.last);
-    return;
   }
-  forEachChild(b, [&](const Block& child) { walkBlock(child, source); });
 }
 
 // The scan over the root blocks from the cursor on, until the picture is complete or a poll

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 struct EscapeRule {
   double threshold;        // the squared modulus s is beyond the radius exactly when s > threshold

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "platform/screen.h"
-#include "render/view_parameters.h"
+#include "shared/draw_mode.h"
+#include "shared/view_parameters.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ std::int16_t escapeCount(PlanePoint c, const ViewParameters& v) {
 }
 
 DrawCombination drawCombinationOf(const std::string& mode) {
-  if (mode == "PSET") return DrawCombination::pset;
-  if (mode == "AND") return DrawCombination::andOld;
-  if (mode == "XOR") return DrawCombination::xorOld;
-  if (mode == "OR") return DrawCombination::orOld;
+  if (mode == drawModeName::pset) return DrawCombination::pset;
+  if (mode == drawModeName::andOld) return DrawCombination::andOld;
+  if (mode == drawModeName::xorOld) return DrawCombination::xorOld;
+  if (mode == drawModeName::orOld) return DrawCombination::orOld;
   return DrawCombination::none;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 // Plots the pixel's colour combined with the old pixel as drawMode says, and returns the plain
 // colour (0 to 16).

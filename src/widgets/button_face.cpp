@@ -3,17 +3,15 @@
 #include "platform/image.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
+#include "platform/wait_key_or_click.h"
+#include "shared/layout.h"
+#include "shared/widget_table.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
-#include "widgets/widget_table.h"
 
 namespace {
 
-struct Rect {
-  double x1, y1, x2, y2;
-};
-
-Rect rectOf(int index) {
+ScreenRect rectOf(int index) {
   const Widget& w = widgetTable[index];
   return {double(w.x1), double(w.y1), double(w.x2), double(w.y2)};
 }
@@ -23,7 +21,7 @@ constexpr double grey = 7;
 }  // namespace
 
 void drawButtonFace(int index) {
-  const Rect r = rectOf(index);
+  const ScreenRect r = rectOf(index);
   shadeRect(r.x1, r.y1, r.x2, r.y2);
   drawRaisedFrame(r.x1, r.y1, r.x2, r.y2);
 }
@@ -31,7 +29,7 @@ void drawButtonFace(int index) {
 // Everything between the side rings but the bottom row moves one row down, so the caption
 // moves down and not sideways.
 void pressButton(int index) {
-  const Rect r = rectOf(index);
+  const ScreenRect r = rectOf(index);
   captureRect(r.x1 + 1, r.y1, r.x2 - 1, r.y2 - 1, scratchImage);
   putImage(r.x1 + 1, r.y1 + 1, scratchImage, PutVerb::Replace);
   drawSunkenFrame(r.x1, r.y1, r.x2, r.y2);
@@ -40,7 +38,7 @@ void pressButton(int index) {
 // The inside of the inner ring moves one row up; the bottom interior row is left with the grey
 // of the sunken inner ring, which is what a face has there.
 void releaseButton(int index) {
-  const Rect r = rectOf(index);
+  const ScreenRect r = rectOf(index);
   captureRect(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, scratchImage);
   fillBox(r.x1, r.y1, r.x2, r.y2, grey);
   putImage(r.x1 + 1, r.y1, scratchImage, PutVerb::Replace);
@@ -51,10 +49,7 @@ void clickButton(int index) {
   mouseHide();
   pressButton(index);
   float buttons = 0, x = 0, y = 0;
-  do {
-    mouseShow();
-    mouseStatus(buttons, x, y);
-  } while (buttons != 0);
+  waitForRelease(buttons, x, y);
   mouseHide();
   releaseButton(index);
 }

@@ -9,14 +9,14 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "widgets/fixed_text.h"
+#include "shared/fixed_text.h"
+#include "shared/layout.h"
+#include "shared/widget_table.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
 
 namespace {
 
-constexpr std::size_t fieldWidth = 10;
-constexpr double textLeft = 312;
 constexpr double white = 15;
 const std::string backspace{'\b'};
 
@@ -35,12 +35,8 @@ bool deletes(const std::string& key) {
 void applyKey(std::string& text, const std::string& key) {
   if (!deletes(key)) text += key;
   const std::size_t n = std::max<std::size_t>(text.size(), 1);
-  if (n > fieldWidth) text.resize(n - 1);
+  if (n > fieldTextWidth) text.resize(n - 1);
   if (deletes(key)) text.resize(n - 1);
-}
-
-double textEnd(std::size_t length) {
-  return textLeft + 8 * static_cast<double>(length);
 }
 
 }  // namespace
@@ -53,8 +49,12 @@ void editField(std::string& text, const std::string& key, float row, float& curs
   // Deleting the last digit of a positive number leaves its sign blank, which goes too.
   text = withoutTrailingBlanks(text);
   drawFieldText(text, row);
-  cursorX = static_cast<float>(textEnd(text.size()));
-  drawLine(cursorX, cursorY, cursorX, cursorY + 8, white);
+  cursorX = static_cast<float>(fieldTextEnd(text.size()));
+  drawCursorBar(cursorX, cursorY, white);
+}
+
+void drawCursorBar(float x, float top, double colour) {
+  drawLine(x, top, x, top + 8, colour);
 }
 
 // The text is printed white on black, captured, and put back with XOR onto the white box, so
@@ -64,7 +64,8 @@ void drawFieldText(const std::string& text, float row) {
   setTextColour(15);
   moveTextCursor(static_cast<int>(std::nearbyint(2 * row + 16)), 40);
   printText(text, true);
-  if (!text.empty()) captureRect(textLeft, top, textEnd(text.size()) - 1, top + 7, scratchImage);
+  if (!text.empty())
+    captureRect(fieldTextLeft, top, fieldTextEnd(text.size()) - 1, top + 7, scratchImage);
   fillFieldBox(305, top - 3, 463, top + 11);
-  if (!text.empty()) putImage(textLeft, top, scratchImage, PutVerb::Xor);
+  if (!text.empty()) putImage(fieldTextLeft, top, scratchImage, PutVerb::Xor);
 }

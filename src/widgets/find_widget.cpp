@@ -1,6 +1,6 @@
 #include "widgets/find_widget.h"
 
-#include "widgets/widget_table.h"
+#include "shared/widget_table.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ bool inside(const Widget& w, float x, float y) {
 
 void findWidget(float x, float y, const std::string& key, std::string& kind, std::int16_t& index) {
   const bool menu = kind == "main";
-  const std::int16_t first = menu ? 18 : 1;
-  const std::int16_t last = menu ? 20 : 17;
+  const std::int16_t first = menu ? widgetNumber::firstMenuItem : widgetNumber::firstDialogWidget;
+  const std::int16_t last = menu ? widgetNumber::lastMenuItem : widgetNumber::lastDialogWidget;
   const std::string loweredKey = lowerCase(key);
   for (index = first; index <= last; ++index) {
     const Widget& w = widgetTable[index];

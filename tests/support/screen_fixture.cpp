@@ -3,7 +3,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "render/block_renderer.h"
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 int onFreshScreen(TestBackend& backend, const std::function<void()>& code) {
   return runWith(backend, [&] {

@@ -1,4 +1,4 @@
-#include "widgets/fixed_text.h"
+#include "shared/fixed_text.h"
 
 std::string withoutTrailingBlanks(std::string_view text) {
   const auto end = text.find_last_not_of(' ');

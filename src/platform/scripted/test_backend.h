@@ -1,4 +1,5 @@
-// A backend for tests of single services: input given up front, reports kept.
+// A backend for tests of single services, for the benchmark and for the fuzzers: input given up
+// front or brought by a hook at each poll, reports kept.
 #pragma once
 
 #include <deque>

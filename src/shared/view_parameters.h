@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "shared/draw_mode.h"
+
 struct ViewParameters {
-  std::string drawMode = "PSET";  // "PSET", "XOR", "AND" or "OR", maybe with trailing blanks
+  std::string drawMode = drawModeName::pset;  // a draw mode's name, maybe with trailing blanks
   float cancelFlag = 0;
   float colourFactor = 0;
   float iterationLimit = 50;
@@ -22,7 +24,11 @@ struct ViewParameters {
   double scaleY = 0;
 };
 
-extern ViewParameters viewParameters;
+// The view the program starts with: the initial values above.
+inline const ViewParameters defaultView;
+
+// The program's one parameter set, kept in the program state.
+extern ViewParameters& viewParameters;
 
 struct PlanePoint {
   double cr, ci;

@@ -1,8 +1,6 @@
-#include "render/view_parameters.h"
+#include "shared/view_parameters.h"
 
 #include <cmath>
-
-ViewParameters viewParameters;
 
 namespace {
 

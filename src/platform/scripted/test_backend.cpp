@@ -1,4 +1,4 @@
-#include "support/test_backend.h"
+#include "platform/scripted/test_backend.h"
 
 #include "platform/stop.h"
 

@@ -10,7 +10,6 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window.h"
-#include "platform/stop.h"
 
 namespace {
 
@@ -46,9 +45,8 @@ int main(int argc, char** argv) {
     window->wake();
   });
   if (window->run(backend, systemEnded) == Window::End::closed) {
-    // Closing the window ends the program at once, as if it had ended by itself.
+    // Closing the window ends the program at its next poll, as if it had ended by itself.
     backend.windowClosed();
-    requestQuit();
   }
   system.join();
   return status;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,53 +36,114 @@ int run(SdlBackend& backend, const std::function<void()>& code) {
 }
 
 struct WindowInput {
-  enum Kind { move, press, release } kind;
-  int button, x, y;
-};
-
-struct ButtonCase {
-  const char* name;
-  std::vector<WindowInput> inputs;  // all before the first poll
-  std::vector<Reading> polls;
+  enum Kind { move, press, release, key } kind;
+  int button = 0, x = 0, y = 0;
+  const char* text = "";
 };
 
 void apply(SdlBackend& backend, const WindowInput& in) {
-  if (in.kind == WindowInput::move) {
-    backend.moveMouse(in.x, in.y);
-  } else {
-    backend.changeButton(in.button, in.kind == WindowInput::press, in.x, in.y);
+  switch (in.kind) {
+    case WindowInput::move:
+      backend.moveMouse(in.x, in.y);
+      break;
+    case WindowInput::press:
+    case WindowInput::release:
+      backend.changeButton(in.button, in.kind == WindowInput::press, in.x, in.y);
+      break;
+    case WindowInput::key:
+      backend.typeKey(in.text);
+      break;
   }
 }
 
-TEST(SdlBackendMouse, EveryButtonChangeReachesThePollsInTurn) {
+// What a run of polls in a row saw: the reading, and the key read after each of them.
+struct Seen {
+  Reading reading;
+  std::string key;
+  int polls;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+  return out << "{" << s.reading[0] << " " << s.reading[1] << " " << s.reading[2] << " key \""
+             << s.key << "\" x" << s.polls << "}";
+}
+
+// Polls this often, reading a key after each poll, within a running program.
+std::vector<Seen> pollAndReadHere(int polls) {
+  std::vector<Seen> seen;
+  for (int i = 0; i < polls; ++i) {
+    const Reading reading = poll();
+    const std::string key = readKey();
+    if (!seen.empty() && seen.back().reading == reading && seen.back().key == key) {
+      ++seen.back().polls;
+    } else {
+      seen.push_back({reading, key, 1});
+    }
+  }
+  return seen;
+}
+
+std::vector<Seen> pollAndRead(SdlBackend& backend, int polls) {
+  std::vector<Seen> seen;
+  run(backend, [&] { seen = pollAndReadHere(polls); });
+  return seen;
+}
+
+struct InputCase {
+  const char* name;
+  std::vector<WindowInput> inputs;  // all before the first poll
+  std::vector<Seen> seen;
+};
+
+// A person's quickest click lasts many polls of a program that polls without pause, so each
+// button change and each key holds the polls to itself for a while, in the order they came,
+// however late the program takes them in.
+TEST(SdlBackendInput, EachChangeIsSeenInTurnAndLastsItsPolls) {
   using enum WindowInput::Kind;
-  const ButtonCase cases[] = {
+  constexpr int n = SdlBackend::pollsPerInput;
+  const InputCase cases[] = {
       {"a click between two polls",
        {{press, 1, 10, 20}, {release, 1, 10, 20}},
-       {{1, 10, 20}, {0, 10, 20}, {0, 10, 20}}},
-      {"each change keeps its own position",
+       {{{1, 10, 20}, "", n}, {{0, 10, 20}, "", 2}}},
+      {"each change keeps its own position, a move between them is seen between them",
        {{press, 1, 10, 20}, {move, 0, 30, 40}, {release, 1, 50, 60}},
-       {{1, 10, 20}, {0, 50, 60}}},
+       {{{1, 10, 20}, "", 1}, {{1, 30, 40}, "", n - 1}, {{0, 50, 60}, "", 1}}},
       {"a second button while the first is held",
        {{press, 1, 5, 5}, {press, 2, 5, 5}, {release, 1, 5, 5}, {release, 2, 5, 5}},
-       {{1, 5, 5}, {3, 5, 5}, {2, 5, 5}, {0, 5, 5}}},
-      {"the middle button", {{press, 4, 0, 0}, {release, 4, 0, 0}}, {{4, 0, 0}, {0, 0, 0}}},
+       {{{1, 5, 5}, "", n}, {{3, 5, 5}, "", n}, {{2, 5, 5}, "", n}, {{0, 5, 5}, "", 1}}},
+      {"the middle button",
+       {{press, 4, 0, 0}, {release, 4, 0, 0}},
+       {{{4, 0, 0}, "", n}, {{0, 0, 0}, "", 1}}},
       {"moves alone give the latest position",
        {{move, 0, 1, 1}, {move, 0, 2, 2}, {move, 0, 639, 479}},
-       {{0, 639, 479}, {0, 639, 479}}},
+       {{{0, 639, 479}, "", 2}}},
       {"a move after a press comes after it",
        {{press, 1, 5, 5}, {move, 0, 9, 9}},
-       {{1, 5, 5}, {1, 9, 9}, {1, 9, 9}}},
+       {{{1, 5, 5}, "", 1}, {{1, 9, 9}, "", 2}}},
+      {"a move after a release waits for it",
+       {{press, 1, 5, 5}, {release, 1, 5, 5}, {move, 0, 9, 9}},
+       {{{1, 5, 5}, "", n}, {{0, 5, 5}, "", 1}, {{0, 9, 9}, "", 1}}},
+      {"a key, then a click",
+       {{key, 0, 0, 0, "a"}, {press, 1, 3, 3}, {release, 1, 3, 3}},
+       {{{0, 0, 0}, "a", 1}, {{0, 0, 0}, "", n - 1}, {{1, 3, 3}, "", n}, {{0, 3, 3}, "", 1}}},
+      {"a click, then a key",
+       {{press, 1, 3, 3}, {release, 1, 3, 3}, {key, 0, 0, 0, "b"}},
+       {{{1, 3, 3}, "", n}, {{0, 3, 3}, "", n}, {{0, 3, 3}, "b", 1}}},
+      {"a key typed with the button held",
+       {{press, 1, 3, 3}, {key, 0, 0, 0, "c"}, {release, 1, 3, 3}},
+       {{{1, 3, 3}, "", n}, {{1, 3, 3}, "c", 1}, {{1, 3, 3}, "", n - 1}, {{0, 3, 3}, "", 1}}},
+      {"two keys",
+       {{key, 0, 0, 0, "d"}, {key, 0, 0, 0, "e"}},
+       {{{0, 0, 0}, "d", 1}, {{0, 0, 0}, "", n - 1}, {{0, 0, 0}, "e", 1}}},
   };
-  for (const ButtonCase& c : cases) {
+  for (const InputCase& c : cases) {
     SCOPED_TRACE(c.name);
     SdlBackend backend{{0ms, 0ms}};
     for (const WindowInput& in : c.inputs) apply(backend, in);
-    std::vector<Reading> seen;
-    run(backend, [&] {
-      for (std::size_t i = 0; i < c.polls.size(); ++i) seen.push_back(poll());
-    });
-    EXPECT_EQ(seen, c.polls);
+    int polls = 0;
+    for (const Seen& s : c.seen) polls += s.polls;
+    EXPECT_EQ(pollAndRead(backend, polls), c.seen);
   }
 }
 
@@ -91,13 +154,62 @@ TEST(SdlBackendKeys, KeysWaitInTheBufferUntilReadAndThe16thIsLost) {
   for (char c : typed) backend.typeKey(std::string(1, c));
   std::vector<std::string> read;
   run(backend, [&] {
-    // The program is busy for a while: its polls leave the keys where they are.
-    for (int i = 0; i < 100; ++i) poll();
+    // The program is busy for a while: its polls take the keys in, and leave them where they
+    // are.
+    for (int i = 0; i < 200; ++i) poll();
     for (std::string key = readKey(); !key.empty(); key = readKey()) read.push_back(key);
   });
   std::vector<std::string> expected{keyText::left};
   for (char c : typed.substr(0, 14)) expected.emplace_back(1, c);
   EXPECT_EQ(read, expected);
+}
+
+TEST(SdlBackendKeys, EmptyingTheBufferAlsoDropsTheKeysNotYetTakenIn) {
+  SdlBackend backend{{0ms, 0ms}};
+  for (const char* key : {"a", "b", "c"}) backend.typeKey(key);
+  backend.changeButton(1, true, 4, 4);
+  std::vector<std::string> read;
+  std::vector<Reading> readings;
+  run(backend, [&] {
+    poll();
+    backend.flushKeys();
+    for (int i = 0; i < 3 * SdlBackend::pollsPerInput; ++i) {
+      readings.push_back(poll());
+      read.push_back(readKey());
+    }
+  });
+  EXPECT_EQ(read, std::vector<std::string>(readings.size()));
+  EXPECT_EQ(readings.back(), (Reading{1, 4, 4})) << "a button change stays in the queue";
+}
+
+TEST(SdlBackendClock, TheClockIsTheTimeOfTheLastPoll) {
+  SdlBackend backend{{0ms, 0ms}};
+  run(backend, [&] {
+    poll();
+    const float atPoll = clockSeconds();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(clockSeconds(), atPoll) << "no poll in between";
+    poll();
+    EXPECT_NE(clockSeconds(), atPoll);
+  });
+}
+
+TEST(SdlBackendWindow, TheBreakKeyTakesEffectAtTheNextPoll) {
+  SdlBackend backend{{0ms, 0ms}};
+  backend.pressBreak();
+  // The key that answers the closing prompt: one for every new look at the screen, the last
+  // of them the prompt's.
+  backend.onFramePosted([&] { backend.typeKey("x"); });
+  bool drewBeforeThePoll = false;
+  const int status = run(backend, [&] {
+    setPixel(0, 0, 1);
+    drewBeforeThePoll = true;
+    poll();
+    setPixel(0, 0, 2);
+    ADD_FAILURE() << "the program goes on after the poll that took the break in";
+  });
+  EXPECT_TRUE(drewBeforeThePoll);
+  EXPECT_EQ(status, 130);
 }
 
 TEST(SdlBackendWindow, ClosingTheWindowEndsTheProgramAtItsNextPoll) {
@@ -116,7 +228,8 @@ TEST(SdlBackendWindow, ClosingTheWindowEndsTheProgramAtItsNextPoll) {
 
 // What the program draws in answer to input is posted at its next poll.
 void drawAfterInput(SdlBackend& backend, const std::function<void()>& draw) {
-  backend.moveMouse(1, 1);
+  static int x = 0;
+  backend.moveMouse(++x % screenWidth, 1);
   poll();
   draw();
   poll();
@@ -203,29 +316,68 @@ constexpr auto forever = std::chrono::hours(1);
 
 struct WakeCase {
   const char* name;
-  std::function<void(SdlBackend&)> windowSide;
-  std::function<void(const Reading&)> check;  // on the program's side, given what the poll read
+  std::vector<WindowInput> before;  // taken in before the poll that sleeps
+  WindowInput waking;
+  std::vector<Seen> seen;  // from the poll that sleeps on
 };
 
-TEST(SdlBackendIdleWait, APollThatFindsNothingSleepsUntilTheWindowHasNews) {
+// The poll that sleeps reports the state as it stood when it began, as a program polling
+// without pause would have seen it all along; the input that woke it is the next poll's news.
+TEST(SdlBackendIdleWait, APollThatSleepsReportsTheStateItBeganWith) {
+  using enum WindowInput::Kind;
+  constexpr int n = SdlBackend::pollsPerInput;
   const WakeCase cases[] = {
-      {"a move", [](SdlBackend& b) { b.moveMouse(7, 8); },
-       [](const Reading& read) {
-         EXPECT_EQ(read, (Reading{0, 7, 8}));
-       }},
-      {"a key", [](SdlBackend& b) { b.typeKey("x"); },
-       [](const Reading&) { EXPECT_EQ(readKey(), "x"); }},
+      {"a move", {}, {move, 0, 7, 8}, {{{0, 0, 0}, "", 1}, {{0, 7, 8}, "", 1}}},
+      {"a key", {}, {key, 0, 0, 0, "x"}, {{{0, 0, 0}, "", 1}, {{0, 0, 0}, "x", 1}}},
+      {"a press", {}, {press, 1, 0, 0}, {{{0, 0, 0}, "", 1}, {{1, 0, 0}, "", 1}}},
+      // The button comes up while the poll after the press sleeps: the press is still seen
+      // at as many polls as ever.
+      {"a release",
+       {{press, 1, 0, 0}},
+       {release, 1, 0, 0},
+       {{{1, 0, 0}, "", n - 2}, {{0, 0, 0}, "", 1}}},
   };
   for (const WakeCase& c : cases) {
     SCOPED_TRACE(c.name);
     SdlBackend backend{{forever, forever}};
-    run(backend, [&] {
-      std::thread window([&] { c.windowSide(backend); });
-      const Reading read = poll();
-      window.join();
-      c.check(read);
+    for (const WindowInput& in : c.before) apply(backend, in);
+    std::thread window;
+    // The poll that finds nothing new posts what the program drew before it sleeps; only
+    // then does the window's input come.
+    backend.onFramePosted([&] {
+      if (!window.joinable()) window = std::thread([&] { apply(backend, c.waking); });
     });
+    int polls = 0;
+    for (const Seen& s : c.seen) polls += s.polls;
+    std::vector<Seen> seen;
+    run(backend, [&] {
+      // The input taken in before, and the poll after it, which never sleeps.
+      for (int i = 0; i < (c.before.empty() ? 0 : 2); ++i) poll();
+      setPixel(0, 0, 1);
+      seen = pollAndReadHere(polls);
+    });
+    window.join();
+    EXPECT_EQ(seen, c.seen);
   }
+}
+
+TEST(SdlBackendIdleWait, APollAfterNewsNeverSleeps) {
+  SdlBackend backend{{forever, forever}};
+  backend.moveMouse(3, 3);
+  run(backend, [&] {
+    EXPECT_EQ(poll(), (Reading{0, 3, 3}));
+    EXPECT_EQ(poll(), (Reading{0, 3, 3})) << "answered at once, not after a sleep";
+  });
+}
+
+TEST(SdlBackendIdleWait, APollWithNewsWaitingBehindItNeverSleeps) {
+  SdlBackend backend{{forever, forever}};
+  backend.changeButton(1, true, 3, 3);
+  backend.changeButton(1, false, 3, 3);
+  run(backend, [&] {
+    for (int i = 0; i < SdlBackend::pollsPerInput; ++i) EXPECT_EQ(poll(), (Reading{1, 3, 3}));
+    EXPECT_EQ(poll(), (Reading{0, 3, 3}));
+  });
 }
 
 TEST(SdlBackendIdleWait, ClosingTheWindowWakesASleepingPoll) {
@@ -260,6 +412,45 @@ TEST(SdlBackendIdleWait, APaletteChangeWaitsUntilTheWindowHasShownTheLastFrame) 
     window.join();
     ASSERT_TRUE(backend.takeFrame(frame));
     EXPECT_EQ(frame.palette[1], (PaletteEntry{62, 0, 0}));
+  });
+}
+
+TEST(SdlBackendIdleWait, APaletteChangeThatAnswersInputDoesNotWait) {
+  SdlBackend backend{{forever, forever}};
+  run(backend, [&] {
+    setPaletteEntry(1, 63);
+    poll();
+    backend.changeButton(1, true, 0, 0);
+    poll();
+    // The colour cycling's end: the window has shown nothing since the last change.
+    resetPalette();
+    poll();
+    Frame frame;
+    ASSERT_TRUE(backend.takeFrame(frame));
+    EXPECT_EQ(frame.palette, defaultPalette);
+  });
+}
+
+TEST(SdlBackendIdleWait, AButtonOrAKeyEndsThePaletteWaitAndAMoveDoesNot) {
+  SdlBackend backend{{forever, forever}};
+  run(backend, [&] {
+    setPaletteEntry(1, 63);
+    poll();
+    setPaletteEntry(1, 62);
+    backend.changeButton(1, true, 0, 0);
+    EXPECT_EQ(poll(), (Reading{1, 0, 0})) << "taken in without a frame shown";
+    poll();
+    setPaletteEntry(1, 61);
+    backend.moveMouse(5, 5);
+    std::atomic<bool> shown{false};
+    std::thread window([&] {
+      std::this_thread::sleep_for(50ms);
+      shown = true;
+      backend.frameShown();
+    });
+    EXPECT_EQ(poll(), (Reading{1, 5, 5}));
+    EXPECT_TRUE(shown) << "the move did not end the wait for the frame";
+    window.join();
   });
 }
 

@@ -1,11 +1,14 @@
 // The backend of the desktop window.
 //
 // The system runs on a thread of its own; the window's thread shows the screen and takes in
-// the mouse and the keyboard. They meet only in this backend. At its mouse polls the system
-// posts a copy of the screen whenever the screen has changed, and takes the next mouse state;
-// the keys wait in the keyboard buffer. A poll outside a render that finds no input sleeps
-// until the window has some, or a moment has passed, instead of spinning; a poll inside a
-// render never sleeps, and one atomic word keeps the render's frequent polls cheap.
+// the mouse and the keyboard. They meet only in this backend. The window's input waits in one
+// queue in the order it came; the system takes it in at its mouse polls, each poll's whole
+// input in one PollRecord, so that the program sees the window as it sees a replay script: the
+// mouse, the keys that enter the keyboard buffer, the clock, the break key and the window's
+// close all change only at polls. At its polls the system also posts a copy of the screen
+// whenever it has changed. A poll outside a render that finds nothing new sleeps until the
+// window has input, or a moment has passed, instead of spinning; what it reports is still the
+// state as it stood when it began.
 #pragma once
 
 #include <atomic>
@@ -30,6 +33,18 @@ struct Frame {
   bool pointerVisible = false;
 };
 
+// Everything one poll of the program took in: a session in the window is the list of these.
+struct PollRecord {
+  MouseReading mouse;  // what the poll reports
+  std::string key;     // the key that entered the keyboard buffer at this poll, "" for none
+  std::chrono::system_clock::time_point time;  // when the poll began; the program's clock
+  bool breakPressed = false;                   // Ctrl+Break
+  bool closed = false;                         // the window was closed
+};
+
+// The program's clock at a moment: seconds since local midnight, to hundredths.
+float clockValue(std::chrono::system_clock::time_point time);
+
 // The longest sleeps of a poll that finds no input: short while the program watches the clock
 // (it has read it within the last second), so that a blinking cursor stays on time; longer
 // while it only waits for input, which ends a sleep at once anyway.
@@ -44,6 +59,10 @@ class SdlBackend : public Backend {
   // most this often; while it only waits for input, at least this often.
   static constexpr std::chrono::milliseconds framePeriod{16};
   static constexpr std::chrono::milliseconds patientPeriod{250};
+  // Each button change and each key is what one poll brings, and the next waits until this
+  // many polls have passed. A program that polls without pause sees every press a person makes
+  // at many polls, however quick the click; a replay's input steps last as many.
+  static constexpr int pollsPerInput = 6;
 
   explicit SdlBackend(IdleWaits idleWaits = {});
 
@@ -59,7 +78,7 @@ class SdlBackend : public Backend {
   void moveMouse(int x, int y);
   void changeButton(int button, bool down, int x, int y);
   void typeKey(std::string_view key);
-  // Ctrl+Break: the program stops at its next step.
+  // Ctrl+Break: the program stops at its next poll.
   void pressBreak();
   // Called on the system's thread each time a new copy of the screen waits to be taken; set
   // before the system runs.
@@ -75,22 +94,35 @@ class SdlBackend : public Backend {
  private:
   enum Request : unsigned {
     frameWanted = 1,
-    mouseChanged = 2,
-    keyTyped = 4,
-    breakPressed = 8,
-    closed = 16,
+    inputQueued = 2,
+    breakPressed = 4,
+    closed = 8,
+    changeQueued = 16,  // of the queued input, a button change or a key
   };
-  static constexpr unsigned input = mouseChanged | keyTyped | breakPressed | closed;
+  static constexpr unsigned input = inputQueued | breakPressed | closed;
 
-  void request(Request what);
-  void clear(unsigned what);
-  void postBeforeSleeping();
-  void waitForInput();
+  // One entry of the window's input queue: a move, a button change or a key.
+  struct WindowInput {
+    enum Kind { move, button, key } kind;
+    MouseReading mouse;  // the mouse after a move or a button change
+    std::string text;    // the key's text
+  };
+
+  PollRecord takeInput();
+  void enter(PollRecord record);
+  bool paceColourChanges();
+  void lookOrRest(bool news);
+  void rest();
   void waitForFrameShown();
   bool lookDue(std::chrono::milliseconds period);
   bool screenChanged() const;
   void postFrame();
-  void takeMouseState();
+  void queue(WindowInput in);
+  void clearQueueRequests();
+
+  void request(unsigned what);
+  void clear(unsigned what);
+  unsigned requested() const { return requests_.load(std::memory_order_acquire); }
 
   const IdleWaits idleWaits_;
   std::atomic<unsigned> requests_{frameWanted};
@@ -100,19 +132,23 @@ class SdlBackend : public Backend {
   std::function<void()> framePosted_;
 
   std::mutex mutex_;
-  // Guarded by mutex_.
+  // Guarded by mutex_: the copy of the screen for the window, and the input not yet taken in,
+  // with the mouse as the last of it leaves it.
   Frame posted_;
   bool framePending_ = false;
-  MouseReading mouse_;
-  // Every button change is kept, so that a click between two polls is still seen as a press
-  // and then a release.
-  std::deque<MouseReading> buttonChanges_;
-  KeyboardBuffer keys_;
+  std::deque<WindowInput> queued_;
+  MouseReading windowMouse_;
 
-  // The system thread's own: the reading its polls return, the screen as it was last posted
-  // and when it was last looked at; whether the program has rendered or had input since it
-  // last slept, whether it has read the clock since then, and when it last did.
-  MouseReading polled_;
+  // The system thread's own: what the last poll took in, the keyboard buffer, how many polls
+  // must pass before the next key or button change, whether the last poll brought anything
+  // new, and whether that was more than a move; the screen as it was last posted and when it was
+  // last looked at; whether the program has rendered or had input since it last slept, whether it
+  // has read the clock since then, and when it last did.
+  PollRecord seen_;
+  KeyboardBuffer keys_;
+  int pollsBeforeInput_ = 0;
+  bool newsBefore_ = false;
+  bool changeBefore_ = false;
   Frame lastPosted_;
   std::chrono::steady_clock::time_point lastLook_;
   bool busy_ = true;

@@ -129,7 +129,25 @@ double iterationsOf(const View& view) {
   return counting.total;
 }
 
-// The wall time of a whole process, from its start to its end; nullopt when it failed.
+// The wall time of a whole process, from its start to its end; nullopt when it failed, and
+// always in the web build, whose module starts no processes and has no file of its own.
+#ifdef __EMSCRIPTEN__
+constexpr bool startsProcesses = false;
+
+std::optional<double> timeProcess(const std::vector<std::string>&) {
+  return std::nullopt;
+}
+
+std::string selfPath() {
+  return {};
+}
+#else
+constexpr bool startsProcesses = true;
+
+std::string selfPath() {
+  return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
 std::optional<double> timeProcess(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -149,6 +167,7 @@ std::optional<double> timeProcess(const std::vector<std::string>& args) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return seconds;
 }
+#endif
 
 // The best of some runs: the least disturbed by the rest of the machine.
 template <typename Measure>
@@ -159,10 +178,6 @@ auto bestOf(int runs, Measure measure) -> decltype(measure()) {
     if (!best || (t && *t < *best)) best = t;
   }
   return best;
-}
-
-std::string selfPath() {
-  return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
 bool xaosInstalled() {
@@ -237,8 +252,8 @@ int benchmark(int runs, bool withXaos) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   double deepSeconds = 0;
-  std::printf("%u hardware threads, AVX2 %s, engine %s\n", std::thread::hardware_concurrency(),
-              avx2Available() ? "yes" : "no", engineName().c_str());
+  std::printf("%u hardware threads, vector kernel %s, engine %s\n",
+              std::thread::hardware_concurrency(), vectorKernelName(), engineName().c_str());
   std::printf("%-15s %10s %10s %7s %10s %12s %10s %7s\n", "view", "reference", "engine", "ratio",
               "Giter/s", "our process", "xaos", "ours/x");
   for (const View& view : views) {
@@ -256,7 +271,7 @@ int benchmark(int runs, bool withXaos) {
     if (ours) {
       std::printf(" %11.4fs", *ours);
     } else {
-      std::printf(" %12s", "failed");
+      std::printf(" %12s", startsProcesses ? "failed" : "-");
     }
     if (xaos) {
       std::printf(" %9.4fs %6.2f\n", *xaos, ours ? *ours / *xaos : 0.0);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -100,8 +100,17 @@ TEST(FormatNumber, SixtyFourBit) {
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }
 
+// std::bit_cast, which the web build's library lacks.
+template <typename To, typename From>
+To bitCast(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 std::uint64_t bitsOf(double v) {
-  return std::bit_cast<std::uint64_t>(v);
+  return bitCast<std::uint64_t>(v);
 }
 
 struct Read {
@@ -220,7 +229,7 @@ double shownValue(double v, int significant) {
 // numbers of up to 53 bits scaled down by up to 80 binary places.
 double randomDouble(std::mt19937_64& random, bool anyBits) {
   const std::uint64_t bits = random();
-  if (anyBits) return std::bit_cast<double>(bits);
+  if (anyBits) return bitCast<double>(bits);
   const std::uint64_t shape = random();
   const auto mantissa = static_cast<double>((bits >> 11) >> (shape & 63));
   return std::ldexp(shape & 64 ? -mantissa : mantissa, -static_cast<int>((shape >> 7) % 81));
@@ -229,7 +238,7 @@ double randomDouble(std::mt19937_64& random, bool anyBits) {
 // Floats over the whole range, and whole numbers of up to 32 bits divided by 4096.
 float randomFloat(std::mt19937& random, bool anyBits) {
   const auto bits = static_cast<std::uint32_t>(random());
-  if (anyBits) return std::bit_cast<float>(bits);
+  if (anyBits) return bitCast<float>(bits);
   const std::uint32_t shift = random() % 32;
   return static_cast<float>(bits >> shift) / 4096.0f;
 }

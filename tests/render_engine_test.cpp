@@ -354,7 +354,7 @@ TEST(EscapeCount, BatchesCountAsTheReferenceLoop) {
                         {-1, 10},  {1e300, 90}, {2, 50.5f}, {2, -3},    {2, 40000},
                         {inf, 20}, {nan, 20},   {2, 1},     {1e-170, 5}};
   std::vector<EscapeCounter> counters = {countEscapesPortable};
-  if (avx2Available()) counters.push_back(countEscapesAvx2);
+  if (const EscapeCounter vector = vectorEscapeCounter()) counters.push_back(vector);
   const std::atomic<bool> stop{false};
   for (const Rule& r : rules) {
     ViewParameters v;
@@ -382,8 +382,8 @@ TEST(EscapeCount, ABatchStopsWhenAsked) {
   const std::atomic<bool> stop{true};
   const EscapeRule rule = escapeRuleOf(ViewParameters{.iterationLimit = 32767});
   EXPECT_FALSE(countEscapesPortable(points.data(), counts.data(), counts.size(), rule, stop));
-  if (avx2Available()) {
-    EXPECT_FALSE(countEscapesAvx2(points.data(), counts.data(), counts.size(), rule, stop));
+  if (const EscapeCounter vector = vectorEscapeCounter()) {
+    EXPECT_FALSE(vector(points.data(), counts.data(), counts.size(), rule, stop));
   }
 }
 

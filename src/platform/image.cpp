@@ -121,7 +121,8 @@ void putImage(double x, double y, ImageBuffer buffer, PutVerb verb, std::size_t 
   const std::size_t rowBytes = planeRowBytes(width);
   for (long long row = 0; row < height; ++row) {
     for (long long column = 0; column < width; ++column) {
-      std::uint8_t& pixel = screen.pixels[(top + row) * screenWidth + left + column];
+      std::uint8_t& pixel =
+          screen.pixels[static_cast<std::size_t>((top + row) * screenWidth + left + column)];
       pixel =
           static_cast<std::uint8_t>(combine(pixel, imageIndex(image, rowBytes, column, row), verb));
     }

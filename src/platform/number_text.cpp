@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/decimal_text.h"
 #include "platform/stop.h"
 
 namespace {
@@ -25,11 +26,8 @@ struct Decimal {
 constexpr int exactPrecision = 766;
 
 Decimal exactDigits(double magnitude) {
-  char text[exactPrecision + 16];
-  const auto end = std::to_chars(std::begin(text), std::end(text), magnitude,
-                                 std::chars_format::scientific, exactPrecision)
-                       .ptr;
-  const std::string_view written(text, static_cast<std::size_t>(end - text));
+  const std::string text = scientificDecimal(magnitude, exactPrecision);
+  const std::string_view written = text;
   const std::size_t letter = written.find('e');
   Decimal d;
   d.digits = written.substr(0, 1);
@@ -217,10 +215,9 @@ double nearestDouble(const Decimal& d) {
   if (d.exponent < belowMin) return 0;
   const std::string text =
       d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent - 1);
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) return d.exponent > 0 ? largest : 0;
-  return value;
+  const DecimalRead read = readDecimal(text);
+  if (read.outOfRange) return d.exponent > 0 ? largest : 0;
+  return read.value;
 }
 
 }  // namespace

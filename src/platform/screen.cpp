@@ -41,7 +41,8 @@ int drawnColour(double colour) {
 }
 
 void plotPixel(long long x, long long y, int index) {
-  if (onScreen(x, y)) screen.pixels[y * screenWidth + x] = static_cast<std::uint8_t>(index);
+  if (onScreen(x, y))
+    screen.pixels[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(index);
 }
 
 namespace {
@@ -145,7 +146,8 @@ void fillBox(double x1, double y1, double x2, double y2, double colour) {
   bottom = std::min(bottom, static_cast<long long>(screenHeight - 1));
   for (long long y = top; y <= bottom; ++y)
     for (long long x = left; x <= right; ++x)
-      screen.pixels[y * screenWidth + x] = static_cast<std::uint8_t>(index);
+      screen.pixels[static_cast<std::size_t>(y * screenWidth + x)] =
+          static_cast<std::uint8_t>(index);
 }
 
 void setPaletteEntry(int index, std::int32_t packedColour) {

@@ -30,7 +30,9 @@ int workerCount() {
 // replay. Left to the scheduler, workers woken together after an idle spell were seen sharing
 // cores with each other and with the replay for tens of milliseconds, which doubled the time
 // of a render. Where the process has fewer cores than that, the scheduler places them.
-void keepToOwnCore(int worker) {
+// A browser's threads have no cores to keep to, nor names.
+void keepToOwnCore([[maybe_unused]] int worker) {
+#ifdef __linux__
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
   int place = 0;
@@ -43,6 +45,13 @@ void keepToOwnCore(int worker) {
     pthread_setaffinity_np(pthread_self(), sizeof own, &own);
     return;
   }
+#endif
+}
+
+void nameThread() {
+#ifdef __linux__
+  pthread_setname_np(pthread_self(), "render worker");
+#endif
 }
 
 // Every count the workers make depends on these, and on the corner of the first root block.
@@ -135,7 +144,7 @@ void Workers::replayed(std::int64_t root) {
 }
 
 void Workers::work(int index) {
-  pthread_setname_np(pthread_self(), "render worker");
+  nameThread();
   keepToOwnCore(index);
   Batch batch;
   BlockTask task;

@@ -1,7 +1,7 @@
 #include "render/escape_count.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -10,7 +10,10 @@ namespace {
 constexpr std::int16_t counterLimit = 32767;
 
 bool sameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  std::uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 // The count at which `n == iterationLimit` first holds, or the counter's own limit.
@@ -67,11 +70,7 @@ bool countEscapesPortable(const PlanePoint* points, std::int16_t* counts, std::s
   return true;
 }
 
-bool avx2Available() {
-  return __builtin_cpu_supports("avx2");
-}
-
 EscapeCounter fastestEscapeCounter() {
-  static const EscapeCounter counter = avx2Available() ? countEscapesAvx2 : countEscapesPortable;
-  return counter;
+  static const EscapeCounter vector = vectorEscapeCounter();
+  return vector ? vector : countEscapesPortable;
 }

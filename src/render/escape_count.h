@@ -27,9 +27,11 @@ using EscapeCounter = bool (*)(const PlanePoint* points, std::int16_t* counts, s
                                const EscapeRule& rule, const std::atomic<bool>& stop);
 bool countEscapesPortable(const PlanePoint* points, std::int16_t* counts, std::size_t size,
                           const EscapeRule& rule, const std::atomic<bool>& stop);
-// Eight points at a time in 4-wide vectors; only where the processor has AVX2.
-bool countEscapesAvx2(const PlanePoint* points, std::int16_t* counts, std::size_t size,
-                      const EscapeRule& rule, const std::atomic<bool>& stop);
-bool avx2Available();
-// The AVX2 counter where the processor has it, else the portable one.
+// The processor's vector counter: AVX2 on x86-64 where the processor has it, SIMD128 where the
+// WebAssembly module was built with it; null where there is none. Its counts are
+// countEscape's.
+EscapeCounter vectorEscapeCounter();
+// The vector counter's name for reports, "none" where there is none.
+const char* vectorKernelName();
+// The vector counter where there is one, else the portable one.
 EscapeCounter fastestEscapeCounter();

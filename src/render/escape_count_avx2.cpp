@@ -127,8 +127,7 @@ AVX2_INLINE Group startGroup(LaneMemory& m, Feed& feed, int& busy) {
   return v;
 }
 
-}  // namespace
-
+// Eight points at a time in 4-wide vectors.
 __attribute__((target("avx2"))) bool countEscapesAvx2(const PlanePoint* points,
                                                       std::int16_t* counts, std::size_t size,
                                                       const EscapeRule& rule,
@@ -154,4 +153,14 @@ __attribute__((target("avx2"))) bool countEscapesAvx2(const PlanePoint* points,
     if (doneB) busy -= refill(b, memoryB, doneB, feed, counts, rule.stopCount);
   }
   return true;
+}
+
+}  // namespace
+
+EscapeCounter vectorEscapeCounter() {
+  return __builtin_cpu_supports("avx2") ? countEscapesAvx2 : nullptr;
+}
+
+const char* vectorKernelName() {
+  return vectorEscapeCounter() ? "AVX2" : "none";
 }

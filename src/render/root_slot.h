@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/block_walk.h"
+#include "render/wait_for_change.h"
 
 // Per depth of the tree (sizes 94, 46, 22, 10, 4, 1): the number of blocks under a block, the
 // number of the first block, and the room for the counts of one block. A block has 4s - 4
@@ -89,14 +90,14 @@ class RootSlot {
                Perimeter p) {
     blocks_[block] = {colours, size, p};
     readyFor_[block].store(root, std::memory_order_release);
-    readyFor_[block].notify_all();
+    wakeWaiters(readyFor_[block]);
   }
 
   const CountedBlock& await(std::int64_t root, int block) const {
     const auto& ready = readyFor_[block];
     for (std::int64_t seen = ready.load(std::memory_order_acquire); seen != root;
          seen = ready.load(std::memory_order_acquire))
-      ready.wait(seen, std::memory_order_acquire);
+      waitForChange(ready, seen);
     return blocks_[block];
   }
 

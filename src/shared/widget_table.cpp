@@ -1,10 +1,9 @@
 #include "shared/widget_table.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "platform/decimal_text.h"
 #include "platform/number_text.h"
 #include "shared/view_parameters.h"
 
@@ -12,12 +11,6 @@ namespace {
 
 std::int16_t wholePixel(double v) {
   return static_cast<std::int16_t>(std::nearbyint(v));
-}
-
-std::string shortestText(double value) {
-  std::array<char, 32> chars{};
-  char* const end = std::to_chars(chars.data(), chars.data() + chars.size(), value).ptr;
-  return std::string(chars.data(), end);
 }
 
 double defaultValue(int field) {
@@ -40,7 +33,7 @@ void setWidget(double x1, double y1, double x2, double y2, std::string_view kind
 
 void buildWidgetTable() {
   for (int i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i)
-    defaultTexts[i] = shortestText(defaultValue(i));
+    defaultTexts[i] = shortestDecimal(defaultValue(i));
   defaultTexts[drawModeText] = defaultView.drawMode;
   viewParameters.drawMode = defaultView.drawMode;
   std::int16_t index = 1;

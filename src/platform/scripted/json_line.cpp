@@ -1,17 +1,16 @@
 #include "platform/scripted/json_line.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/decimal_text.h"
 
 namespace {
 
 template <typename Real>
 std::string shortestNumber(Real value) {
   if (!std::isfinite(value)) return "null";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return shortestDecimal(value);
 }
 
 std::string escaped(unsigned char c) {

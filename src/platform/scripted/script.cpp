@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/decimal_text.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -51,11 +52,10 @@ int wholeNumber(std::string_view word) {
 }
 
 double number(std::string_view word) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+  const DecimalRead read = readDecimal(word);
+  if (read.outOfRange || read.used != word.size() || !std::isfinite(read.value))
     throw LineError{quoted(word) + " is not a number"};
-  return value;
+  return read.value;
 }
 
 // Seconds as whole milliseconds of the clock's day, rounded to nearest.

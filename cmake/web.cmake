@@ -1,0 +1,83 @@
+# The web edition: the system compiled to WebAssembly by Emscripten, with threads and 128-bit
+# SIMD. Included by the top-level CMakeLists.txt when configured through emcmake. The programs
+# come out as .js files with their .wasm beside them; the tools among them run under node.
+
+option(MANDELBROT_WEB_SIMD "WebAssembly SIMD128 kernel (off: the portable counter only)" ON)
+
+# Threads everywhere: a pthread build must be one throughout, libraries included. The program
+# ends by an exception, which Emscripten catches only when asked to.
+add_compile_options(-pthread -fexceptions)
+add_link_options(-pthread -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+                 -sEXIT_RUNTIME=1)
+if(MANDELBROT_WEB_SIMD)
+  add_compile_options(-msimd128)
+endif()
+# Growing the memory under threads makes every view of it be looked up again; the warning
+# says so once per link.
+add_link_options(-Wno-pthreads-mem-growth)
+
+# Workers are made ahead, one per logical core and two more (the system's own thread and the
+# main program's), since a thread started later waits for the browser's next turn.
+set(MANDELBROT_WEB_POOL
+    "(typeof navigator!=='undefined'?navigator.hardwareConcurrency:require('os').cpus().length)+2")
+
+# Node runs the tools and the tests; Emscripten's output under Node 18 and later needs its
+# own loading of the .wasm, not fetch.
+find_program(NODE NAMES node nodejs REQUIRED)
+set(WEB_NODE ${NODE} --no-experimental-fetch)
+
+# Programs run under node: main on a thread of its own (so the node main thread stays free to
+# carry out its file and thread requests) and the host's files seen directly. Each gets an
+# executable launcher of its own name beside its .js, taking the same arguments.
+function(mandelbrot_node_programs)
+  foreach(target ${ARGN})
+    set_target_properties(${target} PROPERTIES SUFFIX .js)
+    target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1 -sNODERAWFS=1
+                        "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
+    string(JOIN " " node ${WEB_NODE})
+    set(launcher ${CMAKE_CURRENT_BINARY_DIR}/${target})
+    file(WRITE ${launcher} "#!/bin/sh\n# ${target} of the web build, run by node.\n"
+         "exec ${node} \"$(dirname \"$0\")/${target}.js\" \"$@\"\n")
+    file(CHMOD ${launcher} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+         GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endforeach()
+endfunction()
+
+# A program run in a page of the site build-web/www/: main on a thread of its own, so that the
+# page's thread never blocks; the program comes out as NAME.js beside the page.
+function(mandelbrot_page_program target name page)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/www)
+  target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1 -sENVIRONMENT=web,worker
+                      "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/${page}
+      ${CMAKE_BINARY_DIR}/www/)
+endfunction()
+
+# The build's own tools are built for this machine by its own compiler, in a build of their own.
+include(ExternalProject)
+set(HOST_TOOLS ${CMAKE_BINARY_DIR}/host-tools)
+ExternalProject_Add(host_tools
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools
+  BINARY_DIR ${HOST_TOOLS}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${HOST_TOOLS}/psf_to_cpp)
+set(PSF_TO_CPP ${HOST_TOOLS}/psf_to_cpp)
+
+# The engine without WebAssembly SIMD, as browsers without it run it: the whole project built
+# again without SIMD, in build-web/no-simd/, its programs those of this build.
+if(MANDELBROT_WEB_SIMD)
+  set(NO_SIMD_BUILD ${CMAKE_BINARY_DIR}/no-simd)
+  ExternalProject_Add(no_simd_build
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${NO_SIMD_BUILD}
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DMANDELBROT_WEB_SIMD=OFF -DBUILD_TESTING=OFF
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${NO_SIMD_BUILD}/mandelbrot-replay.js)
+  set(NO_SIMD_REPLAY ${NO_SIMD_BUILD}/mandelbrot-replay)
+endif()

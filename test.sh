@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test twice: in the release build, and in a second build under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang), which also runs the fuzz targets for a bounded time; then
-# the web edition's tests under node.
+# the web edition's tests: under node, and the page in a headless browser.
 # Everything the tests need is installed and built first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)

@@ -4,8 +4,9 @@
 // Renders fixed views with the reference renderer and with the chosen engine (the fast one by
 // default) and prints, for each, both times, their ratio and the iterations per second; then
 // the time of a whole process of ours that renders the view beside that of XaoS rendering the
-// same view at 640 x 480 with the same iteration limit (if `xaos` is on the path), and the
-// time a key press takes to stop a render of the deep view.
+// same view at 640 x 480 with the same iteration limit (if `xaos` is on the path), the time a
+// key press takes to stop a render of the deep view, and each view's time with its polls
+// recorded beside its time without.
 //
 // --render VIEW renders one view in this process and exits: what the whole-process time
 // measures.
@@ -29,7 +30,9 @@
 #include <vector>
 
 #include "command_line.h"
+#include "platform/poll_record.h"
 #include "platform/screen.h"
+#include "platform/scripted/recording.h"
 #include "platform/scripted/test_backend.h"
 #include "render/block_renderer.h"
 #include "render/block_walk.h"
@@ -86,8 +89,11 @@ void setView(const View& view) {
   viewParameters.iterationLimit = view.limit;
 }
 
-double timeRender(const View& view, RenderEngine engine) {
+// The observer, if any, is told of every poll, as a recording is.
+double timeRender(const View& view, RenderEngine engine, PollObserver* observer = nullptr,
+                  int* polls = nullptr) {
   TestBackend backend;
+  if (observer != nullptr) backend.onPoll = [observer](TestBackend&) { observer->polled({}); };
   double seconds = 0;
   runUnattended(backend, [&] {
     setScreenMode();
@@ -98,6 +104,7 @@ double timeRender(const View& view, RenderEngine engine) {
     renderView(cursor, 16);
     seconds = secondsSince(start);
   });
+  if (polls != nullptr) *polls = backend.polls;
   return seconds;
 }
 
@@ -241,6 +248,29 @@ void printLatencies(double renderSeconds) {
               measured ? sum / measured * 1000 : 0.0, worst * 1000);
 }
 
+// Each view's best time with its polls told to a recording, beside its best time without, the
+// two measured in turns so that the machine's state weighs on both alike.
+void printRecordingCost(int runs, const std::filesystem::path& dir) {
+  const int turns = std::max(runs, 25);
+  std::printf("\nrendering while the polls are recorded, %s engine, best of %d:\n",
+              engineName().c_str(), turns);
+  std::printf("%-15s %6s %10s %10s %8s\n", "view", "polls", "without", "recording", "change");
+  const auto file = dir / "bench.replay";
+  for (const View& view : views) {
+    double without = 1e9, with = 1e9;
+    int polls = 0;
+    for (int i = 0; i < turns; ++i) {
+      without = std::min(without, timeRender(view, renderEngine, nullptr, &polls));
+      std::filesystem::remove(file);
+      RecordingWriter recording(createRecordingFile(file), "bench", 0);
+      with = std::min(with, timeRender(view, renderEngine, &recording));
+    }
+    std::printf("%-15s %6d %9.4fs %9.4fs %+7.1f%%\n", view.name, polls, without, with,
+                (with / without - 1) * 100);
+    std::fflush(stdout);
+  }
+}
+
 int benchmark(int runs, bool withXaos) {
   const RenderEngine chosen = renderEngine;
   withXaos = withXaos && xaosInstalled();
@@ -280,9 +310,10 @@ int benchmark(int runs, bool withXaos) {
     }
     std::fflush(stdout);
   }
-  std::filesystem::remove_all(dir);
   renderEngine = chosen;
   printLatencies(deepSeconds);
+  printRecordingCost(runs, dir);
+  std::filesystem::remove_all(dir);
   return 0;
 }
 

@@ -65,7 +65,7 @@ ProgramSyntax syntaxOf(Options& options) {
   };
 }
 
-std::vector<Step> readScript(const std::string& name) {
+Script readScript(const std::string& name) {
   if (name == "-") return parseScript(std::cin);
   std::ifstream file(name);
   if (!file) throw ScriptError("cannot read " + name);
@@ -99,8 +99,8 @@ std::string stateLine() {
   return line.str();
 }
 
-int replay(std::vector<Step> steps, const std::optional<std::string>& out) {
-  ScriptedBackend backend(std::move(steps), stateLine);
+int replay(Script script, const std::optional<std::string>& out) {
+  ScriptedBackend backend(std::move(script), stateLine);
   int status = runSystem(backend, programEntry);
   if (out) {
     try {
@@ -119,12 +119,12 @@ int main(int argc, char** argv) {
   Options options;
   if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
     return *status;
-  std::vector<Step> steps;
+  Script script;
   try {
-    steps = readScript(options.script);
+    script = readScript(options.script);
   } catch (const ScriptError& error) {
     std::cerr << error.what() << '\n';
     return refusedStatus;
   }
-  return replay(std::move(steps), options.out);
+  return replay(std::move(script), options.out);
 }

@@ -1,53 +1,137 @@
 // The viewer in a desktop window. The system runs on its own thread; the main thread keeps
 // the window: it shows the screen, takes in the input and closes the window when the system
 // has ended.
+//
+// --record FILE writes the session to FILE as a replay script while it runs; FILE must not
+// exist yet (a recording never writes over a file). --play FILE plays the recording FILE at its
+// pace; the first button or key takes over.
+// Exit statuses besides the program's own: 1 the window could not be opened, 2 a wrong command
+// line or a refused --play file ("line N: ..."), 4 the --record file could not be created.
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "command_line.h"
 #include "control/program.h"
 #include "platform/backend.h"
+#include "platform/scripted/recording.h"
+#include "platform/scripted/script.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window.h"
 
 namespace {
 
-const ProgramSyntax syntax{
-    .name = "mandelbrot",
-    .summary =
-        "Shows the Mandelbrot set in a window, as a 16-colour 640 x 480 VGA program\n"
-        "of the early nineties did.",
-    .moreHelp =
-        "Mouse and keys:\n"
-        "  left-button drag     select a part of the picture; a menu opens\n"
-        "  right button         the menu for the last selection, then the end\n"
-        "  any key or button    interrupt a render (the next pass resumes it)\n"
-        "  Esc or a button      stop the flowing colours\n"
-        "  Esc                  end the program while it waits for a button\n"
-        "  F11                  the whole display and back\n"
-        "  Ctrl+Break           end the program at any time\n"
-        "\nThe manual page mandelbrot(1) tells the whole story.\n",
+constexpr int refusedStatus = 2;
+constexpr int recordingFailedStatus = 4;
+
+struct Options {
+  std::optional<std::string> record, play;
 };
 
-}  // namespace
+ProgramSyntax syntaxOf(Options& options) {
+  return {
+      .name = "mandelbrot",
+      .summary =
+          "Shows the Mandelbrot set in a window, as a 16-colour 640 x 480 VGA program\n"
+          "of the early nineties did.",
+      .options =
+          {
+              {"--record", "FILE", "write the session to FILE, a new file, as a replay script",
+               [&](std::string_view file) {
+                 options.record = file;
+                 return true;
+               }},
+              {"--play", "FILE", "play the recording FILE; a button or a key takes over",
+               [&](std::string_view file) {
+                 options.play = file;
+                 return true;
+               }},
+          },
+      .moreHelp =
+          "Mouse and keys:\n"
+          "  left-button drag     select a part of the picture; a menu opens\n"
+          "  right button         the menu for the last selection, then the end\n"
+          "  any key or button    interrupt a render (the next pass resumes it)\n"
+          "  Esc or a button      stop the flowing colours\n"
+          "  Esc                  end the program while it waits for a button\n"
+          "  F11                  the whole display and back\n"
+          "  Ctrl+Break           end the program at any time\n"
+          "\nThe manual page mandelbrot(1) tells the whole story.\n",
+  };
+}
 
-int main(int argc, char** argv) {
-  if (const std::optional<int> status = readCommandLine(syntax, argc, argv)) return *status;
-  const auto window = Window::open();
-  if (!window) return 1;
-  SdlBackend backend;
+void complain(const std::string& message) {
+  std::fprintf(stderr, "mandelbrot: %s\n", message.c_str());
+}
+
+std::optional<Script> readRecording(const std::string& name) {
+  std::ifstream file(name);
+  if (!file) {
+    complain("cannot read " + name);
+    return std::nullopt;
+  }
+  try {
+    return parseScript(file);
+  } catch (const ScriptError& error) {
+    complain(name + ": " + error.what());
+    return std::nullopt;
+  }
+}
+
+// Runs the program in the window until it ends or the window is closed.
+int runInWindow(Window& window, SdlBackend& backend) {
   std::atomic<bool> systemEnded{false};
   int status = 0;
   std::thread system([&] {
     status = runSystem(backend, programEntry);
     systemEnded.store(true);
-    window->wake();
+    window.wake();
   });
-  if (window->run(backend, systemEnded) == Window::End::closed) {
+  if (window.run(backend, systemEnded) == Window::End::closed) {
     // Closing the window ends the program at its next poll, as if it had ended by itself.
     backend.windowClosed();
   }
   system.join();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
+    return *status;
+  std::optional<Script> played;
+  if (options.play && !(played = readRecording(*options.play))) return refusedStatus;
+  std::unique_ptr<RecordingWriter> recording;
+  if (options.record) {
+    try {
+      recording = std::make_unique<RecordingWriter>(createRecordingFile(*options.record),
+                                                    programVersion(), std::time(nullptr));
+    } catch (const RecordingError& error) {
+      complain(error.what());
+      return recordingFailedStatus;
+    }
+  }
+  const auto window = Window::open();
+  if (!window) {
+    // Nothing was recorded, and the file is this run's own.
+    if (recording) unlink(options.record->c_str());
+    return 1;
+  }
+  SdlBackend backend;
+  if (recording) backend.observe(*recording);
+  if (played) backend.play(std::move(*played));
+  const int status = runInWindow(*window, backend);
+  if (recording && recording->failed())
+    complain("the recording " + *options.record + " is cut short: it could not be written in full");
   return status;
 }

@@ -54,10 +54,13 @@ struct StepCheck {
     return s.x >= 0 && s.x < screenWidth && s.y >= 0 && s.y < screenHeight;
   }
   bool operator()(const step::Press& s) const { return s.buttons >= 1 && s.buttons <= 7; }
-  bool operator()(const step::Release&) const { return true; }
+  bool operator()(const step::Release& s) const { return s.buttons >= 1 && s.buttons <= 7; }
   bool operator()(const step::Key& s) const { return isKeyText(s.text); }
   bool operator()(const step::Break&) const { return true; }
-  bool operator()(const step::Idle& s) const { return s.polls >= 1; }
+  bool operator()(const step::Close&) const { return true; }
+  bool operator()(const step::Idle& s) const {
+    return s.polls >= 1 && s.tickMilliseconds >= 0 && s.tickMilliseconds < millisecondsPerDay;
+  }
   bool operator()(const step::Wait& s) const { return inDay(s.milliseconds); }
   bool operator()(const step::SetClock& s) const { return inDay(s.milliseconds); }
   // The name goes to fopen as a C string.
@@ -65,6 +68,9 @@ struct StepCheck {
     return !s.file.empty() && s.file.find('\0') == std::string::npos;
   }
   bool operator()(const step::State&) const { return true; }
+  bool operator()(const step::At& s) const {
+    return s.milliseconds >= 0 && s.milliseconds <= 1'000'000'000'000;
+  }
 };
 
 }  // namespace
@@ -74,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(script);
   std::vector<Step> steps;
   try {
-    steps = parseScript(in);
+    steps = parseScript(in).steps;
   } catch (const ScriptError& error) {
     checkRefusal(error, script);
     return 0;

@@ -14,6 +14,8 @@ packages=(
   cmake ninja-build g++ zlib1g-dev          # the build, and its host tools
   console-setup-linux                       # the 8 x 8 console font compiled into the program
   googletest                                # the engine's tests, built from source for the web
+  chromium chromium-driver python3-selenium # the page's tests in a headless browser,
+  imagemagick                               # which read its screenshots
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -20,7 +20,7 @@ struct Program {
   std::vector<std::string> options;  // as --help shows them
 };
 
-const Program viewer{"mandelbrot", VIEWER, {}};
+const Program viewer{"mandelbrot", VIEWER, {"--record=FILE", "--play=FILE"}};
 const Program replayTool{
     "mandelbrot-replay", REPLAY_TOOL, {"--out=FILE", "--engine=fast|reference"}};
 const Program bench{"mandelbrot-bench",
@@ -95,6 +95,7 @@ TEST(CommandLine, RefusedCommandLinesGiveOneLineAndStatus2) {
       {&viewer, "-h", "unrecognized option '-h'"},
       {&viewer, "extra", "unexpected argument 'extra'"},
       {&viewer, "--help=yes", "option '--help' takes no value"},
+      {&viewer, "--play", "option '--play' needs a value (FILE)"},
       {&replayTool, "", "missing SCRIPT"},
       {&replayTool, "--out a.png", "missing SCRIPT"},
       {&replayTool, "one two", "unexpected argument 'two'"},

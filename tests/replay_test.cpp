@@ -159,6 +159,65 @@ TEST(ScriptedBackend, ButtonsAddUpUntilRelease) {
     EXPECT_EQ(polls[i].buttons, expected[i / 6]) << "poll " << i + 1;
 }
 
+TEST(ScriptedBackend, ReleaseOfNamedButtonsKeepsTheOthersDown) {
+  std::vector<Poll> polls;
+  replay("press left+right+middle\nrelease right\nrelease left+middle\nidle 1", recordPolls(polls));
+  ASSERT_EQ(polls.size(), 19u);
+  EXPECT_EQ(polls[0].buttons, 7);
+  EXPECT_EQ(polls[6].buttons, 5);
+  EXPECT_EQ(polls[12].buttons, 0);
+}
+
+// Exact timing: what the steps before an `idle` give is what its first poll sees, and the
+// clock stands where `clock` put it.
+TEST(ScriptedBackend, ExactTimingAppliesInputAtTheNextPollWithNoQuietPolls) {
+  std::vector<Poll> polls;
+  const Replay r = replay(
+      "timing exact\nclock 100.25\nidle 2\nmove 10 20\npress left\nidle 1\nat 3.5\n"
+      "release\nmove 30 40\nclock 101.5\nidle 3\nmove 1 2",
+      recordPolls(polls));
+  EXPECT_EQ(r.status, stepsRanOutStatus);
+  const std::vector<Poll> expected{
+      {0, 0, 0, seconds(100.25)},  {0, 0, 0, seconds(100.25)},  {1, 10, 20, seconds(100.25)},
+      {0, 30, 40, seconds(101.5)}, {0, 30, 40, seconds(101.5)}, {0, 30, 40, seconds(101.5)},
+      {0, 1, 2, seconds(101.5)},
+  };
+  EXPECT_EQ(polls, expected) << "input left at the end is seen by one more poll";
+}
+
+TEST(ScriptedBackend, TickMovesTheClockAtEachPollAfterTheFirst) {
+  std::vector<Poll> polls;
+  replay("timing exact\nclock 10\ntick 3 0.01\nmove 1 1\nidle 1", recordPolls(polls));
+  ASSERT_EQ(polls.size(), 4u);
+  const float expected[] = {10, seconds(10.01), seconds(10.02), seconds(10.02)};
+  for (std::size_t i = 0; i < polls.size(); ++i) EXPECT_EQ(polls[i].clock, expected[i]) << i;
+}
+
+TEST(ScriptedBackend, ExactTimingStartsWithTheClockOfTheLeadingClockSteps) {
+  float before = 0;
+  replay("timing exact\nclock 7.5\nidle 1", [&] {
+    before = clockSeconds();
+    float b, x, y;
+    for (;;) mouseStatus(b, x, y);
+  });
+  EXPECT_EQ(before, 7.5f);
+  replay("clock 7.5\nidle 1", [&] { before = clockSeconds(); });
+  EXPECT_EQ(before, 43200) << "by polls, every step waits for a poll";
+}
+
+TEST(ScriptedBackend, CloseEndsTheProgramAtItsNextStepWithStatusZero) {
+  int polls = 0;
+  const Replay r = replay("timing exact\nidle 3\nclose\nidle 100", [&] {
+    float b, x, y;
+    for (;;) {
+      mouseStatus(b, x, y);
+      ++polls;
+    }
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(polls, 4);
+}
+
 TEST(ScriptedBackend, KeysWaitInTheBufferUntilRead) {
   std::vector<std::string> keys;
   const Replay r = replay("key a\nkey Left\ntype b \nidle 1", [&] {

@@ -10,9 +10,13 @@
 
 namespace {
 
-std::vector<Step> parse(const std::string& text) {
+Script parseWhole(const std::string& text) {
   std::istringstream in(text);
   return parseScript(in);
+}
+
+std::vector<Step> parse(const std::string& text) {
+  return parseWhole(text).steps;
 }
 
 std::string refusal(const std::string& text) {
@@ -40,7 +44,9 @@ TEST(Script, GoodLines) {
       {"press middle", {Press{4}}},
       {"press left+right", {Press{3}}},
       {"press middle+left+right", {Press{7}}},
-      {"release", {Release{}}},
+      {"release", {Release{7}}},
+      {"release right", {Release{2}}},
+      {"release left+middle", {Release{5}}},
       {"key a", {Key{"a"}}},
       {"key #", {Key{"#"}}},
       {"key F", {Key{"F"}}},
@@ -56,14 +62,20 @@ TEST(Script, GoodLines) {
       {"key Home", {Key{keyText::home}}},
       {"key End", {Key{keyText::end}}},
       {"key Delete", {Key{keyText::del}}},
+      {"key PageUp", {Key{keyText::pageUp}}},
+      {"key PageDown", {Key{keyText::pageDown}}},
+      {"key Insert", {Key{keyText::insert}}},
       {"key F1", {Key{std::string{'\0', char(59)}}}},
       {"key F10", {Key{std::string{'\0', char(68)}}}},
       {"type -1.5", {Key{"-"}, Key{"1"}, Key{"."}, Key{"5"}}},
       {"type  a b ", {Key{" "}, Key{"a"}, Key{" "}, Key{"b"}, Key{" "}}},
       {"type #", {Key{"#"}}},
       {"break", {Break{}}},
+      {"close", {Close{}}},
       {"idle 1", {Idle{1}}},
       {"idle 100000", {Idle{100000}}},
+      {"tick 500 0.01", {Idle{500, 10}}},
+      {"tick 1 2.5", {Idle{1, 2500}}},
       {"wait 0", {Wait{0}}},
       {"wait 1.5", {Wait{1500}}},
       {"wait 0.0014", {Wait{1}}},  // to the nearest millisecond
@@ -76,6 +88,9 @@ TEST(Script, GoodLines) {
       {"clock 86399.9999", {SetClock{0}}},  // rounds up to midnight
       {"snap out/picture.png", {Snap{"out/picture.png"}}},
       {"state", {State{}}},
+      {"at 0", {At{0}}},
+      {"at 12.3456", {At{12346}}},
+      {"at 1e9", {At{1'000'000'000'000}}},
   };
   for (const GoodLine& c : cases) EXPECT_EQ(parse(c.line), c.steps) << c.line;
 }
@@ -109,7 +124,15 @@ TEST(Script, MalformedLines) {
       {"move 1 2 3", "line 1: too many arguments, expected \"move X Y\""},
       {"press", "line 1: too few arguments, expected \"press B\""},
       {"press left right", "line 1: too many arguments, expected \"press B\""},
-      {"release now", "line 1: too many arguments, expected \"release\""},
+      {"release left right", "line 1: too many arguments, expected \"release [B]\""},
+      {"release now", "line 1: unknown button \"now\" (left, right or middle)"},
+      {"close now", "line 1: too many arguments, expected \"close\""},
+      {"at", "line 1: too few arguments, expected \"at S\""},
+      {"at -1", "line 1: at -1 is outside 0 <= S <= 1e9"},
+      {"at 2e9", "line 1: at 2e9 is outside 0 <= S <= 1e9"},
+      {"timing", "line 1: too few arguments, expected \"timing exact\""},
+      {"timing exact now", "line 1: too many arguments, expected \"timing exact\""},
+      {"timing real", "line 1: unknown timing \"real\" (exact)"},
       {"state 1", "line 1: too many arguments, expected \"state\""},
       {"break x", "line 1: too many arguments, expected \"break\""},
       {"snap", "line 1: too few arguments, expected \"snap FILE\""},
@@ -140,6 +163,7 @@ TEST(Script, MalformedLines) {
       {"key esc", "line 1: unknown key \"esc\""},
       {"key F11", "line 1: unknown key \"F11\""},
       {"key F0", "line 1: unknown key \"F0\""},
+      {"key Pageup", "line 1: unknown key \"Pageup\""},
       {"key ab", "line 1: unknown key \"ab\""},
       {"key \x01", "line 1: unknown key \"\x01\""},
       {"type", "line 1: type needs text"},
@@ -147,6 +171,10 @@ TEST(Script, MalformedLines) {
       {"type a\tb", "line 1: type takes printable ASCII only"},
       {"type caf\xc3\xa9", "line 1: type takes printable ASCII only"},
       {"idle 0", "line 1: idle needs at least 1 poll, got 0"},
+      {"tick 0 0.01", "line 1: tick needs at least 1 poll, got 0"},
+      {"tick 5", "line 1: too few arguments, expected \"tick N S\""},
+      {"tick 5 0", "line 1: tick 0 is outside 0 < S < 86400"},
+      {"tick 5 86400", "line 1: tick 86400 is outside 0 < S < 86400"},
       {"idle -3", "line 1: idle needs at least 1 poll, got -3"},
       {"wait -1", "line 1: wait must not be negative, got -1"},
       {"wait -0.001", "line 1: wait must not be negative, got -0.001"},
@@ -154,6 +182,32 @@ TEST(Script, MalformedLines) {
       {"clock 86400", "line 1: clock 86400 is outside 0 <= S < 86400"},
   };
   for (const BadLine& c : cases) EXPECT_EQ(refusal(c.line), c.message) << c.line;
+}
+
+TEST(Script, TimingByPollsUnlessTheStepsBeginWithTimingExact) {
+  EXPECT_EQ(parseWhole("move 1 2").timing, Timing::polls);
+  const Script exact = parseWhole("# recorded\n\ntiming exact\nmove 1 2\n");
+  EXPECT_EQ(exact.timing, Timing::exact);
+  EXPECT_EQ(exact.steps, (std::vector<Step>{step::Move{1, 2}}));
+  EXPECT_EQ(refusal("move 1 2\ntiming exact"), "line 2: timing must come before every step");
+  EXPECT_EQ(refusal("timing exact\ntiming exact"), "line 2: timing given twice");
+}
+
+// Every key text that a step can give has a name that gives it back, which is what a
+// recording writes.
+TEST(Script, KeyNamesGiveTheirKeysBack) {
+  std::vector<std::string> texts;
+  for (char c = ' '; c <= '~'; ++c) texts.emplace_back(1, c);
+  for (const char* name : {"Esc", "Enter", "Backspace", "Tab", "Left", "Right", "Up", "Down",
+                           "Home", "End", "PageUp", "PageDown", "Insert", "Delete", "F1", "F10"})
+    texts.push_back(std::get<step::Key>(parse(std::string("key ") + name).front()).text);
+  for (const std::string& text : texts) {
+    const std::string name = keyName(text);
+    ASSERT_FALSE(name.empty()) << int(text.back());
+    EXPECT_EQ(parse("key " + name), (std::vector<Step>{step::Key{text}})) << name;
+  }
+  EXPECT_EQ(keyName(" "), "Space");
+  EXPECT_EQ(keyName(std::string{'\0', char(99)}), "");
 }
 
 TEST(Script, RefusalNamesTheLineCountingCommentsBlanksAndCrlf) {

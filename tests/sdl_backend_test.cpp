@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/mouse.h"
 #include "platform/render_running.h"
 #include "platform/screen.h"
+#include "platform/scripted/script.h"
+#include "platform/sdl/key_map.h"
 
 namespace {
 
@@ -451,6 +454,98 @@ TEST(SdlBackendIdleWait, AButtonOrAKeyEndsThePaletteWaitAndAMoveDoesNot) {
     EXPECT_EQ(poll(), (Reading{1, 5, 5}));
     EXPECT_TRUE(shown) << "the move did not end the wait for the frame";
     window.join();
+  });
+}
+
+// --- Recordings of the window.
+
+// Every key the window gives the program is one a recording can write as a step.
+TEST(SdlBackendRecording, EveryKeyOfTheWindowHasAStepName) {
+  for (const Uint16 mod : {Uint16(KMOD_NONE), Uint16(KMOD_NUM)}) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+      SDL_Keysym key{};
+      key.scancode = static_cast<SDL_Scancode>(code);
+      key.mod = mod;
+      const std::string text = keyTextOfKey(key);
+      if (!text.empty()) {
+        EXPECT_FALSE(keyName(text).empty()) << "scancode " << code;
+      }
+    }
+  }
+  for (char c = ' '; c <= '~'; ++c) {
+    const char typed[] = {c, '\0'};
+    EXPECT_FALSE(keyName(keyTextOfTyped(typed)).empty()) << c;
+  }
+}
+
+// --- A recording played in the window.
+
+Script script(const std::string& text) {
+  std::istringstream in(text);
+  return parseScript(in);
+}
+
+TEST(SdlBackendPlayback, TheRecordingGivesThePollsTheirInputThenTheProgramIsTheUsers) {
+  SdlBackend backend{{0ms, 0ms}};
+  backend.play(
+      script("timing exact\nclock 100.5\nmove 10 20\nidle 2\npress left\nkey a\nidle 1\n"));
+  backend.moveMouse(300, 300);  // the window's mouse alone does not take over
+  std::vector<Reading> readings;
+  std::string key;
+  float clock = 0;
+  run(backend, [&] {
+    for (int i = 0; i < 3; ++i) readings.push_back(poll());
+    clock = clockSeconds();
+    key = readKey();
+    // The recording is over: the program goes on where it stands, until the window's mouse
+    // moves again.
+    readings.push_back(poll());
+  });
+  const std::vector<Reading> expected{{0, 10, 20}, {0, 10, 20}, {1, 10, 20}, {1, 10, 20}};
+  EXPECT_EQ(readings, expected);
+  EXPECT_EQ(key, "a");
+  EXPECT_EQ(clock, 100.5f);
+}
+
+// The recording waits for its recorded moment, an hour here; the window's button ends the wait
+// and is the poll's news, the keys the recording typed still in the buffer.
+TEST(SdlBackendPlayback, AButtonOfTheWindowTakesOverAtOnce) {
+  SdlBackend backend{{0ms, 0ms}};
+  backend.play(script("timing exact\nkey b\nidle 1\nat 3600\nmove 1 1\nidle 1\n"));
+  std::vector<Reading> readings;
+  std::string key;
+  run(backend, [&] {
+    readings.push_back(poll());
+    std::thread window([&] { backend.changeButton(2, true, 50, 60); });
+    readings.push_back(poll());
+    window.join();
+    key = readKey();
+  });
+  const std::vector<Reading> expected{{0, 0, 0}, {2, 50, 60}};
+  EXPECT_EQ(readings, expected);
+  EXPECT_EQ(key, "b");
+}
+
+TEST(SdlBackendPlayback, SnapAndStateStepsArePassedOver) {
+  SdlBackend backend{{0ms, 0ms}};
+  backend.play(script("timing exact\nsnap /nonexistent/folder/x.png\nstate\nmove 1 1\nidle 1\n"));
+  Reading seen{};
+  EXPECT_EQ(run(backend, [&] { seen = poll(); }), 0) << "a snap that could not be written";
+  EXPECT_EQ(seen, (Reading{0, 1, 1}));
+}
+
+TEST(SdlBackendPlayback, ThePointerShownIsWhereTheRecordingHasTheMouse) {
+  SdlBackend backend{{0ms, 0ms}};
+  backend.play(script("timing exact\nmove 7 8\nidle 3\n"));
+  backend.moveMouse(300, 300);
+  run(backend, [&] {
+    mouseShow();
+    poll();
+    Frame frame;
+    ASSERT_TRUE(backend.takeFrame(frame));
+    EXPECT_TRUE(frame.pointerVisible && frame.pointerPlayed);
+    EXPECT_EQ(frame.pointerX, 7);
+    EXPECT_EQ(frame.pointerY, 8);
   });
 }
 

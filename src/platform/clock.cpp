@@ -7,3 +7,7 @@ float clockSeconds() {
   checkBreak();
   return backend().clockSeconds();
 }
+
+float clockValue(std::int64_t milliseconds) {
+  return static_cast<float>(static_cast<double>(milliseconds) / 1000);
+}

@@ -18,6 +18,9 @@ inline const std::string down{'\0', char(80)};
 inline const std::string home{'\0', char(71)};
 inline const std::string end{'\0', char(79)};
 inline const std::string del{'\0', char(83)};
+inline const std::string pageUp{'\0', char(73)};
+inline const std::string pageDown{'\0', char(81)};
+inline const std::string insert{'\0', char(82)};
 // F1 to F10 are NUL + 59 to 68.
 inline std::string function(int n) {
   return std::string{'\0', char(58 + n)};

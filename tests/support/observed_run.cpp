@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<Step> steps(const std::string& script) {
+Script parsed(const std::string& script) {
   std::istringstream in(script);
   return parseScript(in);
 }
@@ -19,7 +19,7 @@ std::vector<Step> steps(const std::string& script) {
 
 ObservedRun::ObservedRun(const std::string& script, std::function<void(int poll)> observe)
     : ScriptedBackend(
-          steps(script), [] { return std::string(); }, states_, reports_),
+          parsed(script), [] { return std::string(); }, states_, reports_),
       observe_(std::move(observe)) {}
 
 MouseReading ObservedRun::pollMouse() {
@@ -33,12 +33,10 @@ std::string click(int x, int y) {
 
 int pollsOf(const std::string& script) {
   int polls = 0;
-  for (const Step& s : steps(script)) {
+  for (const Step& s : parsed(script).steps) {
     if (const auto* idle = std::get_if<step::Idle>(&s)) {
       polls += idle->polls;
-    } else if (std::holds_alternative<step::Move>(s) || std::holds_alternative<step::Press>(s) ||
-               std::holds_alternative<step::Release>(s) || std::holds_alternative<step::Key>(s) ||
-               std::holds_alternative<step::Break>(s)) {
+    } else if (isInput(s)) {
       polls += 1 + ScriptedBackend::quietPollsAfterInput;
     }
   }

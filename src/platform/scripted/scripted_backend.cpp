@@ -7,24 +7,57 @@
 #include "platform/scripted/png_file.h"
 #include "platform/stop.h"
 
-ScriptedBackend::ScriptedBackend(std::vector<Step> steps, std::function<std::string()> stateLine,
+ScriptedBackend::ScriptedBackend(Script script, std::function<std::string()> stateLine,
                                  std::ostream& stateOut, std::ostream& reportOut)
-    : steps_(std::move(steps)),
+    : timing_(script.timing),
+      steps_(std::move(script.steps)),
       stateLine_(std::move(stateLine)),
       stateOut_(stateOut),
-      reportOut_(reportOut) {}
+      reportOut_(reportOut) {
+  for (std::size_t i = 0; i < steps_.size(); ++i)
+    if (isInput(steps_[i]) || std::holds_alternative<step::Idle>(steps_[i])) pollStepsEnd_ = i + 1;
+  if (timing_ == Timing::exact) startExactClock();
+}
+
+// In exact timing the clock steps before the first poll's steps give the clock the program
+// starts with, which a recording writes when the program read the clock before any poll.
+void ScriptedBackend::startExactClock() {
+  for (; nextStep_ < steps_.size(); ++nextStep_) {
+    const Step& s = steps_[nextStep_];
+    if (const auto* set = std::get_if<step::SetClock>(&s))
+      clock_ = set->milliseconds;
+    else if (!std::holds_alternative<step::At>(s))
+      return;
+  }
+}
 
 MouseReading ScriptedBackend::pollMouse() {
-  clock_ = (clock_ + 1) % millisecondsPerDay;
-  if (quietPollsOwed_ > 0)
+  if (timing_ == Timing::polls) clock_ = (clock_ + 1) % millisecondsPerDay;
+  poll_.keys.clear();
+  poll_.breakPressed = poll_.closed = false;
+  if (quietPollsOwed_ > 0) {
     --quietPollsOwed_;
-  else
+    clock_ = (clock_ + tickMilliseconds_) % millisecondsPerDay;
+  } else {
     carryOutSteps();
+  }
+  poll_.mouse = mouse_;
+  if (observer_ != nullptr) observer_->polled(poll_);
   return mouse_;
 }
 
+std::optional<std::int64_t> ScriptedBackend::nextPollAt() const {
+  if (quietPollsOwed_ > 0) return std::nullopt;
+  for (std::size_t i = nextStep_; i < steps_.size(); ++i) {
+    if (const auto* at = std::get_if<step::At>(&steps_[i])) return at->milliseconds;
+    if (std::holds_alternative<step::Idle>(steps_[i])) break;
+  }
+  return std::nullopt;
+}
+
 float ScriptedBackend::clockSeconds() {
-  return static_cast<float>(static_cast<double>(clock_) / 1000);
+  if (observer_ != nullptr) observer_->clockRead(clock_);
+  return clockValue(clock_);
 }
 
 void ScriptedBackend::reportStop(std::string_view report) {
@@ -32,15 +65,22 @@ void ScriptedBackend::reportStop(std::string_view report) {
 }
 
 void ScriptedBackend::carryOutSteps() {
+  inputThisPoll_ = false;
   for (;;) {
-    if (nextStep_ == steps_.size()) endProgram(stepsRanOutStatus);
+    if (nextStep_ == steps_.size()) {
+      if (inputThisPoll_) return;
+      endProgram(stepsRanOutStatus);
+    }
     const Step& next = steps_[nextStep_++];
     if (std::visit([this](const auto& s) { return carryOut(s); }, next)) return;
   }
 }
 
 bool ScriptedBackend::afterInput() {
+  inputThisPoll_ = true;
+  if (timing_ == Timing::exact) return false;
   quietPollsOwed_ = quietPollsAfterInput;
+  tickMilliseconds_ = 0;
   return true;
 }
 
@@ -55,23 +95,32 @@ bool ScriptedBackend::carryOut(const step::Press& s) {
   return afterInput();
 }
 
-bool ScriptedBackend::carryOut(const step::Release&) {
-  mouse_.buttons = 0;
+bool ScriptedBackend::carryOut(const step::Release& s) {
+  mouse_.buttons &= ~s.buttons;
   return afterInput();
 }
 
 bool ScriptedBackend::carryOut(const step::Key& s) {
   keys_.push(s.text);
+  poll_.keys.push_back(s.text);
   return afterInput();
 }
 
 bool ScriptedBackend::carryOut(const step::Break&) {
   requestBreak();
+  poll_.breakPressed = true;
+  return afterInput();
+}
+
+bool ScriptedBackend::carryOut(const step::Close&) {
+  requestQuit();
+  poll_.closed = true;
   return afterInput();
 }
 
 bool ScriptedBackend::carryOut(const step::Idle& s) {
   quietPollsOwed_ = s.polls - 1;
+  tickMilliseconds_ = s.tickMilliseconds;
   return true;
 }
 
@@ -97,5 +146,9 @@ bool ScriptedBackend::carryOut(const step::Snap& s) {
 
 bool ScriptedBackend::carryOut(const step::State&) {
   stateOut_ << stateLine_() << std::endl;
+  return false;
+}
+
+bool ScriptedBackend::carryOut(const step::At&) {
   return false;
 }

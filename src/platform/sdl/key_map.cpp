@@ -4,10 +4,6 @@
 
 namespace {
 
-std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
-
 struct KeyText {
   SDL_Scancode key;
   std::string text;
@@ -26,9 +22,9 @@ const KeyText controlKeys[] = {
     {SDL_SCANCODE_DOWN, keyText::down},
     {SDL_SCANCODE_HOME, keyText::home},
     {SDL_SCANCODE_END, keyText::end},
-    {SDL_SCANCODE_PAGEUP, extendedKey(73)},
-    {SDL_SCANCODE_PAGEDOWN, extendedKey(81)},
-    {SDL_SCANCODE_INSERT, extendedKey(82)},
+    {SDL_SCANCODE_PAGEUP, keyText::pageUp},
+    {SDL_SCANCODE_PAGEDOWN, keyText::pageDown},
+    {SDL_SCANCODE_INSERT, keyText::insert},
     {SDL_SCANCODE_DELETE, keyText::del},
 };
 
@@ -37,8 +33,8 @@ const KeyText padKeys[] = {
     {SDL_SCANCODE_KP_4, keyText::left},   {SDL_SCANCODE_KP_6, keyText::right},
     {SDL_SCANCODE_KP_8, keyText::up},     {SDL_SCANCODE_KP_2, keyText::down},
     {SDL_SCANCODE_KP_7, keyText::home},   {SDL_SCANCODE_KP_1, keyText::end},
-    {SDL_SCANCODE_KP_9, extendedKey(73)}, {SDL_SCANCODE_KP_3, extendedKey(81)},
-    {SDL_SCANCODE_KP_0, extendedKey(82)}, {SDL_SCANCODE_KP_PERIOD, keyText::del},
+    {SDL_SCANCODE_KP_9, keyText::pageUp}, {SDL_SCANCODE_KP_3, keyText::pageDown},
+    {SDL_SCANCODE_KP_0, keyText::insert}, {SDL_SCANCODE_KP_PERIOD, keyText::del},
 };
 
 template <std::size_t n>

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/mouse.h"
 #include "platform/render_running.h"
 #include "platform/stop.h"
@@ -16,21 +18,40 @@ bool sameReading(const MouseReading& a, const MouseReading& b) {
   return a.buttons == b.buttons && a.x == b.x && a.y == b.y;
 }
 
+// Whether two runs of bytes are equal, compared a word at a time. The library's comparison
+// goes byte by byte in WebAssembly, where a whole screen took 0.3 ms, at every look of a
+// program that watches the clock: 2 % of a core for a blinking cursor.
+bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  constexpr std::size_t word = sizeof(std::uint64_t), block = 8 * word;
+  std::size_t i = 0;
+  for (; i + block <= n; i += block) {
+    std::uint64_t difference = 0;
+    for (std::size_t k = i; k < i + block; k += word) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + k, word);
+      std::memcpy(&y, b + k, word);
+      difference |= x ^ y;
+    }
+    if (difference != 0) return false;
+  }
+  return std::equal(a + i, a + n, b + i);
+}
+
 // Whether a poll brings the program anything it has not seen at the poll before.
 bool bringsNews(const PollRecord& record, const MouseReading& before) {
-  return !sameReading(record.mouse, before) || !record.key.empty() || record.breakPressed ||
+  return !sameReading(record.mouse, before) || !record.keys.empty() || record.breakPressed ||
          record.closed;
 }
 
 // Whether all it brings is the pointer somewhere else.
 bool movedOnly(const PollRecord& record, const MouseReading& before) {
-  return record.mouse.buttons == before.buttons && record.key.empty() && !record.breakPressed &&
+  return record.mouse.buttons == before.buttons && record.keys.empty() && !record.breakPressed &&
          !record.closed;
 }
 
 }  // namespace
 
-float clockValue(std::chrono::system_clock::time_point time) {
+std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
   const auto second = floor<seconds>(time);
   const std::time_t whole = system_clock::to_time_t(second);
@@ -38,32 +59,88 @@ float clockValue(std::chrono::system_clock::time_point time) {
   localtime_r(&whole, &local);
   const auto hundredths = duration_cast<milliseconds>(time - second).count() / 10;
   const int wholeSeconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return static_cast<float>(wholeSeconds) + static_cast<float>(hundredths) / 100.0f;
+  return std::int64_t{wholeSeconds} * 1000 + hundredths * 10;
 }
 
-SdlBackend::SdlBackend(IdleWaits idleWaits) : idleWaits_(idleWaits) {
-  seen_.time = std::chrono::system_clock::now();
-}
+SdlBackend::SdlBackend(IdleWaits idleWaits)
+    : idleWaits_(idleWaits), seenClock_(clockMilliseconds(std::chrono::system_clock::now())) {}
 
 // A poll takes in what has come before it began, and only then may it sleep: whatever wakes
 // it is the next poll's news, as it would be for a program that kept polling meanwhile.
 MouseReading SdlBackend::pollMouse() {
   const bool colourChanged = paceColourChanges();
-  PollRecord record = takeInput();
-  const bool news = bringsNews(record, seen_.mouse);
-  const bool change = news && !movedOnly(record, seen_.mouse);
-  enter(std::move(record));
-  if (!colourChanged) lookOrRest(news);
+  bool news = false, change = false;
+  if (playback_ != nullptr && playPoll(news)) {
+    change = news;
+    // A played poll waits only for its recorded moment: its screen goes once a frame.
+    if (!colourChanged && (lookDue(framePeriod) || newsBefore_)) postFrame();
+  } else {
+    PollRecord record = takeInput();
+    news = bringsNews(record, seen_.mouse);
+    change = news && !movedOnly(record, seen_.mouse);
+    if (!sameReading(record.mouse, seen_.mouse)) pointerLeftByPlayback_ = false;
+    enter(std::move(record));
+    if (observer_ != nullptr) observer_->polled(seen_);
+    if (!colourChanged) lookOrRest(news);
+  }
   newsBefore_ = news;
   changeBefore_ = change;
   return seen_.mouse;
+}
+
+void SdlBackend::play(Script recording) {
+  playback_ = std::make_unique<Playback>(std::move(recording), observer_);
+}
+
+// A poll of the recording, once its moment has come; false when the user takes over or the
+// recording is over, and the program is the user's from this poll on.
+bool SdlBackend::playPoll(bool& news) {
+  if (!playback_->over() && !userTakesOver()) {
+    if (const auto due = playback_->nextPollDue()) waitForUser(*due);
+    if (!userTakesOver()) {
+      seen_.mouse = playback_->poll(news);
+      return true;
+    }
+  }
+  handOver();
+  return false;
+}
+
+bool SdlBackend::pointerPlayed() const {
+  return playback_ != nullptr || pointerLeftByPlayback_;
+}
+
+bool SdlBackend::userTakesOver() const {
+  return (requested() & (changeQueued | breakPressed | closed)) != 0;
+}
+
+void SdlBackend::waitForUser(std::chrono::steady_clock::time_point due) {
+  if (std::chrono::steady_clock::now() >= due) return;
+  postFrame();
+  if (observer_ != nullptr) observer_->waiting();
+  std::unique_lock lock(wakeMutex_);
+  wake_.wait_until(lock, due, [this] { return userTakesOver(); });
+}
+
+// The keys the recording left in the keyboard buffer stay there, and the pointer stays where
+// the recording had it until the window's mouse moves again: moves made during the playback
+// are not the program's.
+void SdlBackend::handOver() {
+  for (std::string key = playback_->takeKey(); !key.empty(); key = playback_->takeKey())
+    keys_.push(key);
+  playback_.reset();
+  pointerLeftByPlayback_ = true;
+  const std::lock_guard lock(mutex_);
+  std::erase_if(queued_, [](const WindowInput& in) { return in.kind == WindowInput::move; });
+  clearQueueRequests();
 }
 
 // The poll's whole input: the window's break and close at once, and of the queue, the moves
 // up to the next button change or key, and that change too once enough polls have passed
 // since the last.
 PollRecord SdlBackend::takeInput() {
-  PollRecord record{seen_.mouse, {}, std::chrono::system_clock::now()};
+  seenClock_ = clockMilliseconds(std::chrono::system_clock::now());
+  PollRecord record{seen_.mouse, {}};
   const bool mayTakeChange = pollsBeforeInput_ == 0;
   if (!mayTakeChange) --pollsBeforeInput_;
   if ((requested() & input) == 0) return record;
@@ -76,7 +153,7 @@ PollRecord SdlBackend::takeInput() {
     const bool change = next.kind != WindowInput::move;
     if (change && !mayTakeChange) break;
     record.mouse = next.mouse;
-    if (next.kind == WindowInput::key) record.key = std::move(next.text);
+    if (next.kind == WindowInput::key) record.keys.push_back(std::move(next.text));
     queued_.pop_front();
     if (change) {
       pollsBeforeInput_ = pollsPerInput - 1;
@@ -90,7 +167,7 @@ PollRecord SdlBackend::takeInput() {
 // What the poll took in reaches the program: the key enters the keyboard buffer, the break
 // and the close take effect at the program's next step.
 void SdlBackend::enter(PollRecord record) {
-  if (!record.key.empty()) keys_.push(record.key);
+  for (const std::string& key : record.keys) keys_.push(key);
   if (record.breakPressed) requestBreak();
   if (record.closed) requestQuit();
   seen_ = std::move(record);
@@ -124,13 +201,23 @@ void SdlBackend::lookOrRest(bool news) {
   }
   if (busy_ || lookDue(clockRead_ ? framePeriod : patientPeriod)) postFrame();
   busy_ = clockRead_ = false;
+  if (observer_ != nullptr) observer_->waiting();
   rest();
 }
 
+// A program that watches the clock is woken just after the clock's next hundredth, so that its
+// polls see the clock move by one step each, which a recording writes as one line.
 void SdlBackend::rest() {
-  const auto now = std::chrono::steady_clock::now();
-  const bool watchingClock = now - lastClockRead_ < std::chrono::seconds(1);
-  const auto longest = watchingClock ? idleWaits_.watchingClock : idleWaits_.otherwise;
+  using namespace std::chrono;
+  const bool watchingClock = steady_clock::now() - lastClockRead_ < seconds(1);
+  auto longest =
+      duration_cast<microseconds>(watchingClock ? idleWaits_.watchingClock : idleWaits_.otherwise);
+  if (watchingClock) {
+    const auto time = system_clock::now();
+    using hundredths = duration<std::int64_t, std::centi>;
+    const auto nextStep = floor<hundredths>(time) + hundredths(1) + microseconds(500);
+    longest = std::min(longest, duration_cast<microseconds>(nextStep - time));
+  }
   std::unique_lock lock(wakeMutex_);
   wake_.wait_for(lock, longest, [this] { return (requested() & input) != 0; });
 }
@@ -152,8 +239,12 @@ bool SdlBackend::lookDue(std::chrono::milliseconds period) {
 }
 
 bool SdlBackend::screenChanged() const {
-  return pointerVisible() != lastPosted_.pointerVisible || screen.palette != lastPosted_.palette ||
-         !std::equal(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
+  const bool played = pointerPlayed();
+  const bool pointerMoved =
+      played && (seen_.mouse.x != lastPosted_.pointerX || seen_.mouse.y != lastPosted_.pointerY);
+  return pointerVisible() != lastPosted_.pointerVisible || played != lastPosted_.pointerPlayed ||
+         pointerMoved || screen.palette != lastPosted_.palette ||
+         !sameBytes(screen.pixels.data(), lastPosted_.pixels.data(), screen.pixels.size());
 }
 
 // An unchanged screen is not posted again, so an idle window has nothing to show.
@@ -162,23 +253,30 @@ void SdlBackend::postFrame() {
   std::copy(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
   lastPosted_.palette = screen.palette;
   lastPosted_.pointerVisible = pointerVisible();
+  lastPosted_.pointerPlayed = pointerPlayed();
+  lastPosted_.pointerX = seen_.mouse.x;
+  lastPosted_.pointerY = seen_.mouse.y;
   clear(frameWanted);
   {
     const std::lock_guard lock(mutex_);
     posted_.pixels = lastPosted_.pixels;
     posted_.palette = lastPosted_.palette;
     posted_.pointerVisible = lastPosted_.pointerVisible;
+    posted_.pointerPlayed = lastPosted_.pointerPlayed;
+    posted_.pointerX = lastPosted_.pointerX;
+    posted_.pointerY = lastPosted_.pointerY;
     framePending_ = true;
   }
   if (framePosted_) framePosted_();
 }
 
 std::string SdlBackend::takeKey() {
-  return keys_.take();
+  return playback_ != nullptr ? playback_->takeKey() : keys_.take();
 }
 
 // Keys typed and not yet taken in would be in the buffer by now, so they go with it.
 void SdlBackend::flushKeys() {
+  if (playback_ != nullptr) playback_->flushKeys();
   keys_.clear();
   const std::lock_guard lock(mutex_);
   std::erase_if(queued_, [](const WindowInput& in) { return in.kind == WindowInput::key; });
@@ -188,7 +286,9 @@ void SdlBackend::flushKeys() {
 float SdlBackend::clockSeconds() {
   clockRead_ = true;
   lastClockRead_ = std::chrono::steady_clock::now();
-  return clockValue(seen_.time);
+  if (playback_ != nullptr) return playback_->clockSeconds();
+  if (observer_ != nullptr) observer_->clockRead(seenClock_);
+  return clockValue(seenClock_);
 }
 
 void SdlBackend::pauseBriefly() {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,26 +25,25 @@
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/poll_record.h"
 #include "platform/screen.h"
+#include "platform/scripted/script.h"
+#include "platform/sdl/playback.h"
 
 // The screen as the window shows it.
 struct Frame {
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(screenWidth * screenHeight);
   Palette palette = defaultPalette;
   bool pointerVisible = false;
+  // While a recording plays, the program's pointer is where the recording has the mouse, not
+  // where the window's mouse is.
+  bool pointerPlayed = false;
+  int pointerX = 0, pointerY = 0;
 };
 
-// Everything one poll of the program took in: a session in the window is the list of these.
-struct PollRecord {
-  MouseReading mouse;  // what the poll reports
-  std::string key;     // the key that entered the keyboard buffer at this poll, "" for none
-  std::chrono::system_clock::time_point time;  // when the poll began; the program's clock
-  bool breakPressed = false;                   // Ctrl+Break
-  bool closed = false;                         // the window was closed
-};
-
-// The program's clock at a moment: seconds since local midnight, to hundredths.
-float clockValue(std::chrono::system_clock::time_point time);
+// The program's clock at a moment: milliseconds since local midnight, in whole hundredths of
+// a second.
+std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time);
 
 // The longest sleeps of a poll that finds no input: short while the program watches the clock
 // (it has read it within the last second), so that a blinking cursor stays on time; longer
@@ -73,6 +73,13 @@ class SdlBackend : public Backend {
   float clockSeconds() override;
   void pauseBriefly() override;
   void reportStop(std::string_view report) override;
+
+  // Tells the observer of every poll and clock reading from now on; set before the system runs.
+  void observe(PollObserver& observer) { observer_ = &observer; }
+  // Plays the recording at its pace before the window's input: the window's first button or
+  // key, or the recording's end, hands the program over to the user as it stands. Moves of the
+  // window's mouse alone change nothing meanwhile. Set before the system runs, after observe.
+  void play(Script recording);
 
   // The window's side. Positions are screen pixels, already within the screen.
   void moveMouse(int x, int y);
@@ -108,6 +115,12 @@ class SdlBackend : public Backend {
     std::string text;    // the key's text
   };
 
+  bool playPoll(bool& news);
+  bool userTakesOver() const;
+  // The program's pointer is where a recording put it, not where the window's mouse is.
+  bool pointerPlayed() const;
+  void waitForUser(std::chrono::steady_clock::time_point due);
+  void handOver();
   PollRecord takeInput();
   void enter(PollRecord record);
   bool paceColourChanges();
@@ -145,6 +158,10 @@ class SdlBackend : public Backend {
   // last looked at; whether the program has rendered or had input since it last slept, whether it
   // has read the clock since then, and when it last did.
   PollRecord seen_;
+  std::int64_t seenClock_;
+  PollObserver* observer_ = nullptr;
+  std::unique_ptr<Playback> playback_;
+  bool pointerLeftByPlayback_ = false;
   KeyboardBuffer keys_;
   int pollsBeforeInput_ = 0;
   bool newsBefore_ = false;

@@ -188,7 +188,9 @@ bool Window::handleWindowEvent(const SDL_WindowEvent& event) {
 void Window::movePointer(Sint32 windowX, Sint32 windowY) {
   const ScreenPixel pixel = screenPixelAt(layout_, windowX, windowY);
   // The pointer is part of the picture only while the program shows it.
-  if (frame_.pointerVisible && (pixel.x != pointerX_ || pixel.y != pointerY_)) stale_ = true;
+  if (frame_.pointerVisible && !frame_.pointerPlayed &&
+      (pixel.x != pointerX_ || pixel.y != pointerY_))
+    stale_ = true;
   pointerX_ = pixel.x;
   pointerY_ = pixel.y;
 }
@@ -242,7 +244,8 @@ void Window::present() {
 }
 
 void Window::paintSurface(SDL_Surface& surface) {
-  const ScreenPixel pointer{pointerX_, pointerY_};
+  const ScreenPixel pointer = frame_.pointerPlayed ? ScreenPixel{frame_.pointerX, frame_.pointerY}
+                                                   : ScreenPixel{pointerX_, pointerY_};
   if (holdsPaintedPixels(surface)) {
     paintFrame(frame_, pointer, layout_,
                {static_cast<std::uint32_t*>(surface.pixels),

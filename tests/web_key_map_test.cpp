@@ -1,0 +1,74 @@
+// The page's keys: the key texts the desktop window gives for the same keys, by the browser's
+// names of them, and the keys the page keeps for itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/web/key_map.h"
+
+namespace {
+
+struct KeyCase {
+  PageKey key;
+  std::string text;
+};
+
+TEST(WebKeyMap, KeysGiveTheDesktopWindowsKeyTexts) {
+  const std::string none;
+  const KeyCase cases[] = {
+      {{"Escape", "Escape"}, "\x1b"},
+      {{"Enter", "Enter"}, "\r"},
+      {{"NumpadEnter", "Enter"}, "\r"},
+      {{"Backspace", "Backspace"}, "\b"},
+      {{"Tab", "Tab"}, "\t"},
+      {{"ArrowLeft", "ArrowLeft"}, keyText::left},
+      {{"ArrowDown", "ArrowDown"}, keyText::down},
+      {{"Delete", "Delete"}, keyText::del},
+      {{"PageUp", "PageUp"}, std::string{'\0', char(73)}},
+      {{"F1", "F1"}, keyText::function(1)},
+      {{"F10", "F10"}, keyText::function(10)},
+      {{"KeyB", "b"}, "b"},
+      {{"KeyB", "B"}, "B"},
+      {{"KeyT", "t"}, "t"},
+      {{"Digit7", "7"}, "7"},
+      {{"Minus", "-"}, "-"},
+      {{"Space", " "}, " "},
+      // Another layout: the character the key types.
+      {{"KeyY", "z"}, "z"},
+      // The numeric pad: digits with Num Lock, the cursor block without.
+      {{"Numpad4", "4"}, "4"},
+      {{"NumpadSubtract", "-"}, "-"},
+      {{"Numpad4", "ArrowLeft"}, keyText::left},
+      {{"Numpad1", "End"}, keyText::end},
+      {{"NumpadDecimal", "Delete"}, keyText::del},
+      // Keys the program is not given.
+      {{"F11", "F11"}, none},
+      {{"F12", "F12"}, none},
+      {{"ShiftLeft", "Shift"}, none},
+      {{"Digit1", "\xc4\x85"}, none},  // a Lithuanian letter, outside ASCII
+      {{"BracketLeft", "Dead"}, none},
+      {{"KeyA", "a", true}, none},
+      {{"KeyA", "a", false, true}, none},
+      {{"KeyA", "a", false, false, true}, none},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key.code << " / " << c.key.key);
+    EXPECT_EQ(keyTextOf(c.key), c.text);
+  }
+}
+
+TEST(WebKeyMap, CtrlWithPauseOrBreakIsTheBreakKey) {
+  EXPECT_TRUE(isBreakKey({"Pause", "Pause", true}));
+  EXPECT_TRUE(isBreakKey({"Pause", "Cancel", true}));
+  EXPECT_TRUE(isBreakKey({"", "Cancel", true}));
+  EXPECT_FALSE(isBreakKey({"Pause", "Pause"}));
+  EXPECT_FALSE(isBreakKey({"KeyC", "c", true}));
+}
+
+TEST(WebKeyMap, F11IsThePagesOwn) {
+  EXPECT_TRUE(isFullscreenKey({"F11", "F11"}));
+  EXPECT_FALSE(isFullscreenKey({"F1", "F1"}));
+}
+
+}  // namespace

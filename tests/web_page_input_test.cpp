@@ -1,0 +1,144 @@
+// The page's side of the browser edition without a browser: where the page's mouse lands on
+// the screen, which keys the program is given, and when the canvas has a new image to draw.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+#include "platform/web/page.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Reading = std::array<int, 3>;  // buttons, x, y
+
+Reading poll() {
+  float buttons = 0, x = 0, y = 0;
+  mouseStatus(buttons, x, y);
+  return {static_cast<int>(buttons), static_cast<int>(x), static_cast<int>(y)};
+}
+
+// Polls until the input given so far has all been taken in, each change at polls of its own,
+// and gives the last reading.
+Reading settle() {
+  Reading last{};
+  for (int i = 0; i < 4 * SdlBackend::pollsPerInput; ++i) last = poll();
+  return last;
+}
+
+// The canvas's pixel (x, y) as red, green, blue, alpha.
+std::array<int, 4> canvasPixel(const Page& page, int x, int y) {
+  const std::uint8_t* p = page.image() + (y * screenWidth + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+struct PageRun {
+  SdlBackend backend{{0ms, 0ms}};
+  Page page{backend};
+  void run(const std::function<void()>& code) { runSystem(backend, code); }
+};
+
+TEST(WebPage, TheMouseLandsOnTheScreenPixelUnderIt) {
+  PageRun r;
+  // A 1500 x 1057 window: scale 2, the screen at (110, 48).
+  EXPECT_EQ(r.page.resize(1500, 1057), (ScreenLayout{2, 110, 48}));
+  r.run([&] {
+    r.page.changeButton(1, true, 110 + 2 * 100 + 1, 48 + 2 * 50);
+    EXPECT_EQ(settle(), (Reading{1, 100, 50}));
+    r.page.changeButton(1, false, 110 + 2 * 100 + 1, 48 + 2 * 50);
+    EXPECT_EQ(settle(), (Reading{0, 100, 50}));
+    // Beside the screen: the nearest pixel of its edge.
+    r.page.movePointer(5, 1050);
+    EXPECT_EQ(settle(), (Reading{0, 0, 479}));
+    r.page.changeButton(2, true, 1499, 0);
+    EXPECT_EQ(settle(), (Reading{2, 639, 0}));
+  });
+}
+
+TEST(WebPage, KeysGoToTheProgramOrStayTheBrowsers) {
+  PageRun r;
+  r.run([&] {
+    EXPECT_EQ(r.page.pressKey({"Backspace", "Backspace"}, false), Page::KeyUse::program);
+    EXPECT_EQ(r.page.pressKey({"KeyN", "n"}, false), Page::KeyUse::program);
+    EXPECT_EQ(r.page.pressKey({"F11", "F11"}, false), Page::KeyUse::fullscreen);
+    EXPECT_EQ(r.page.pressKey({"KeyR", "r", true}, false), Page::KeyUse::browser);
+    settle();
+    EXPECT_EQ(readKey(), "\b");
+    EXPECT_EQ(readKey(), "n");
+    EXPECT_EQ(readKey(), "");
+  });
+}
+
+TEST(WebPage, CtrlBreakStopsTheProgramButItsRepeatsDoNot) {
+  PageRun held;
+  const int heldStatus = runSystem(held.backend, [&] {
+    EXPECT_EQ(held.page.pressKey({"Pause", "Pause", true}, true), Page::KeyUse::breakKey);
+    settle();
+  });
+  EXPECT_EQ(heldStatus, 0) << "a repeat alone";
+
+  PageRun pressed;
+  // The closing prompt flushes the keys typed before its pause is over: keep typing.
+  std::atomic<bool> ended{false};
+  std::thread typist([&] {
+    while (!ended.load()) {
+      pressed.backend.typeKey(" ");
+      std::this_thread::sleep_for(10ms);
+    }
+  });
+  const int status = runSystem(pressed.backend, [&] {
+    EXPECT_EQ(pressed.page.pressKey({"Pause", "Pause", true}, false), Page::KeyUse::breakKey);
+    settle();
+    ADD_FAILURE() << "the program went on after the break";
+  });
+  ended.store(true);
+  typist.join();
+  EXPECT_EQ(status, 130);
+}
+
+TEST(WebPage, TheCanvasGetsEachNewFrameOnceInItsByteOrder) {
+  PageRun r;
+  r.run([&] {
+    EXPECT_TRUE(r.page.showFrame()) << "the first image";
+    EXPECT_FALSE(r.page.showFrame()) << "nothing new";
+    setPaletteEntry(9, 63 * 65536 + 32 * 256 + 1);  // blue 63, green 32, red 1
+    setPixel(3, 4, 9);
+    r.page.movePointer(0, 0);
+    poll();
+    poll();
+    ASSERT_TRUE(r.page.showFrame());
+    EXPECT_EQ(canvasPixel(r.page, 3, 4), (std::array<int, 4>{4, 130, 255, 255}));
+    EXPECT_EQ(canvasPixel(r.page, 0, 0), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_FALSE(r.page.showFrame());
+  });
+}
+
+TEST(WebPage, ThePointerIsRedrawnWhenItMovesOnlyWhileTheProgramShowsIt) {
+  PageRun r;
+  r.page.resize(640, 480);
+  r.run([&] {
+    r.page.showFrame();
+    EXPECT_FALSE(r.page.movePointer(10, 10)) << "hidden";
+    mouseShow();
+    poll();
+    ASSERT_TRUE(r.page.showFrame());
+    // The arrow's tip is its black outline, the dot below-right its white body.
+    EXPECT_EQ(canvasPixel(r.page, 10, 10), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(canvasPixel(r.page, 11, 12), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_TRUE(r.page.movePointer(20, 10));
+    EXPECT_FALSE(r.page.movePointer(20, 10)) << "the same pixel";
+    ASSERT_TRUE(r.page.showFrame());
+    EXPECT_EQ(canvasPixel(r.page, 21, 12), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(canvasPixel(r.page, 11, 12), (std::array<int, 4>{0, 0, 0, 255}));
+  });
+}
+
+}  // namespace

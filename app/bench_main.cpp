@@ -8,8 +8,9 @@
 // key press takes to stop a render of the deep view, and each view's time with its polls
 // recorded beside its time without.
 //
-// --render VIEW renders one view in this process and exits: what the whole-process time
-// measures.
+// --render VIEW renders one view in this process, prints the view, the engine and the time,
+// and exits: what the whole-process time measures. An unknown VIEW is refused with the list of
+// the known ones.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -320,7 +321,7 @@ int benchmark(int runs, bool withXaos) {
 struct Options {
   int runs = 3;
   bool withXaos = true;
-  const View* renderOnly = nullptr;
+  std::optional<std::string> renderOnly;  // a view's name
 };
 
 ProgramSyntax syntaxOf(Options& options) {
@@ -345,11 +346,27 @@ ProgramSyntax syntaxOf(Options& options) {
                }},
               {"--render", "VIEW", "render one view in this process and exit",
                [&](std::string_view name) {
-                 return (options.renderOnly = viewNamed(name)) != nullptr;
+                 options.renderOnly = name;
+                 return true;
                }},
           },
       .moreHelp = "The README's section on the renderer tells what the figures mean.\n",
   };
+}
+
+int unknownView(std::string_view name) {
+  std::fprintf(stderr, "mandelbrot-bench: unknown view \"%.*s\"; the views are:",
+               static_cast<int>(name.size()), name.data());
+  for (const View& v : views) std::fprintf(stderr, " %s", v.name);
+  std::fputs("\n", stderr);
+  return 2;
+}
+
+int renderOne(const View& view) {
+  const double seconds = timeRender(view, renderEngine);
+  std::printf("rendered %s with the %s engine in %.4f s\n", view.name, engineName().c_str(),
+              seconds);
+  return 0;
 }
 
 }  // namespace
@@ -359,8 +376,8 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
     return *status;
   if (options.renderOnly) {
-    timeRender(*options.renderOnly, renderEngine);
-    return 0;
+    const View* view = viewNamed(*options.renderOnly);
+    return view ? renderOne(*view) : unknownView(*options.renderOnly);
   }
   return benchmark(options.runs, options.withXaos);
 }

@@ -1,9 +1,11 @@
-// mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference]
+// mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference] [--pace=full|period]
 //
 // Runs the viewer without a window, the script (a file, or "-" for standard input) standing
 // in for the user. `state` steps write their lines to standard output; stop reports and
 // errors go to standard error. --out writes the screen as it is when the run ends. --engine
-// picks the renderer: the fast one (the default) or the straightforward reference.
+// picks the renderer: the fast one (the default) or the straightforward reference. --pace is
+// the viewer's and taken only so that the two accept the same options: a script's time is its
+// polls, whatever the pace.
 //
 // Exit statuses:
 //   0    the program ended by itself
@@ -21,9 +23,9 @@
 
 #include "command_line.h"
 #include "control/program.h"
+#include "platform/png/png_file.h"
 #include "platform/screen.h"
 #include "platform/scripted/json_line.h"
-#include "platform/scripted/png_file.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
 #include "render/render_engine.h"
@@ -55,6 +57,10 @@ ProgramSyntax syntaxOf(Options& options) {
                }},
               {"--engine", "fast|reference", "the renderer: fast (the default) or reference",
                selectRenderEngine},
+              // The viewer's option, taken so that the two take the same: a script's time is
+              // its polls, whatever the pace.
+              {"--pace", "full|period", "taken as the viewer takes it; changes nothing here",
+               [](std::string_view name) { return name == "full" || name == "period"; }},
           },
       .moreHelp =
           "Exit status: 0 the program ended by itself, 1 a failure report, 2 a refused\n"

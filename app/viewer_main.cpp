@@ -2,9 +2,11 @@
 // the window: it shows the screen, takes in the input and closes the window when the system
 // has ended.
 //
-// --record FILE writes the session to FILE as a replay script while it runs; FILE must not
-// exist yet (a recording never writes over a file). --play FILE plays the recording FILE at its
-// pace; the first button or key takes over.
+// --pace=period shows the render at the speed of a PC of the program's era; --pace=full, the
+// default, as fast as this machine renders. F10 switches it in the window. --record FILE
+// writes the session to FILE as a replay script while it runs; FILE must not exist yet (a
+// recording never writes over a file). --play FILE plays the recording FILE at its pace; the
+// first button or key takes over.
 // Exit statuses besides the program's own: 1 the window could not be opened, 2 a wrong command
 // line or a refused --play file ("line N: ..."), 4 the --record file could not be created.
 #include <unistd.h>
@@ -33,6 +35,7 @@ constexpr int refusedStatus = 2;
 constexpr int recordingFailedStatus = 4;
 
 struct Options {
+  Pace pace = Pace::full;
   std::optional<std::string> record, play;
 };
 
@@ -44,6 +47,12 @@ ProgramSyntax syntaxOf(Options& options) {
           "of the early nineties did.",
       .options =
           {
+              {"--pace", "full|period", "the render as fast as it goes, or as on a PC of its era",
+               [&](std::string_view name) {
+                 if (name != "full" && name != "period") return false;
+                 options.pace = name == "full" ? Pace::full : Pace::period;
+                 return true;
+               }},
               {"--record", "FILE", "write the session to FILE, a new file, as a replay script",
                [&](std::string_view file) {
                  options.record = file;
@@ -62,7 +71,9 @@ ProgramSyntax syntaxOf(Options& options) {
           "  any key or button    interrupt a render (the next pass resumes it)\n"
           "  Esc or a button      stop the flowing colours\n"
           "  Esc                  end the program while it waits for a button\n"
+          "  F10                  the period pace and back\n"
           "  F11                  the whole display and back\n"
+          "  F12                  save the screen as PNG into the pictures folder\n"
           "  Ctrl+Break           end the program at any time\n"
           "\nThe manual page mandelbrot(1) tells the whole story.\n",
   };
@@ -128,6 +139,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SdlBackend backend;
+  backend.pace().set(options.pace);
   if (recording) backend.observe(*recording);
   if (played) backend.play(std::move(*played));
   const int status = runInWindow(*window, backend);

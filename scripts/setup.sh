@@ -20,6 +20,7 @@ packages=(
   desktop-file-utils appstream              # the checks of the desktop entry and the metainfo
   groff-base mandoc                         # the checks of the manual pages
   dpkg-dev debhelper fakeroot lintian       # the Debian package and its checks
+  xdg-user-dirs                             # the pictures folder of the window's screenshots
   emscripten nodejs                         # the web edition: compiler, and node for its tools
 )
 

@@ -20,9 +20,10 @@ struct Program {
   std::vector<std::string> options;  // as --help shows them
 };
 
-const Program viewer{"mandelbrot", VIEWER, {"--record=FILE", "--play=FILE"}};
-const Program replayTool{
-    "mandelbrot-replay", REPLAY_TOOL, {"--out=FILE", "--engine=fast|reference"}};
+const Program viewer{"mandelbrot", VIEWER, {"--pace=full|period", "--record=FILE", "--play=FILE"}};
+const Program replayTool{"mandelbrot-replay",
+                         REPLAY_TOOL,
+                         {"--out=FILE", "--engine=fast|reference", "--pace=full|period"}};
 const Program bench{"mandelbrot-bench",
                     BENCH_TOOL,
                     {"--engine=fast|reference", "--runs=N", "--no-xaos", "--render=VIEW"}};
@@ -96,14 +97,16 @@ TEST(CommandLine, RefusedCommandLinesGiveOneLineAndStatus2) {
       {&viewer, "extra", "unexpected argument 'extra'"},
       {&viewer, "--help=yes", "option '--help' takes no value"},
       {&viewer, "--play", "option '--play' needs a value (FILE)"},
+      {&viewer, "--pace=fast", "invalid value 'fast' for '--pace'"},
       {&replayTool, "", "missing SCRIPT"},
       {&replayTool, "--out a.png", "missing SCRIPT"},
       {&replayTool, "one two", "unexpected argument 'two'"},
       {&replayTool, "- --out", "option '--out' needs a value (FILE)"},
       {&replayTool, "- --engine=slow", "invalid value 'slow' for '--engine'"},
+      {&replayTool, "- --pace=slow", "invalid value 'slow' for '--pace'"},
+      {&replayTool, "- --pace", "option '--pace' needs a value (full|period)"},
       {&replayTool, "- --version=2", "option '--version' takes no value"},
       {&bench, "--runs x", "invalid value 'x' for '--runs'"},
-      {&bench, "--render nowhere", "invalid value 'nowhere' for '--render'"},
       {&bench, "--no-xaos=1", "option '--no-xaos' takes no value"},
   };
   for (const auto& c : cases) {
@@ -125,8 +128,9 @@ TEST(CommandLine, OptionsInEitherFormAndPlace) {
     std::ofstream(dir / name) << "idle 100000\nkey Esc\nkey Esc\n";
   const std::string script = (dir / "script").string();
   for (const std::string& arguments :
-       {script + " --out " + (dir / "a.png").string() + " --engine reference",
-        "--engine=fast --out=" + (dir / "b.png").string() + " -- " + (dir / "-script").string()}) {
+       {script + " --out " + (dir / "a.png").string() + " --engine reference --pace period",
+        "--pace=full --engine=fast --out=" + (dir / "b.png").string() + " -- " +
+            (dir / "-script").string()}) {
     SCOPED_TRACE(arguments);
     const Outcome r = run(replayTool, arguments);
     EXPECT_EQ(r.status, 0) << r.err;

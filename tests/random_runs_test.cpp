@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "effects/outline_trail.h"
@@ -128,8 +129,10 @@ std::size_t indexOf(int x, int y) {
 }
 
 std::string difference(const Pixels& picture, std::size_t i) {
-  return "(" + std::to_string(i % screenWidth) + ", " + std::to_string(i / screenWidth) + ") is " +
-         std::to_string(screen.pixels[i]) + ", the picture has " + std::to_string(picture[i]);
+  std::ostringstream text;
+  text << '(' << i % screenWidth << ", " << i / screenWidth << ") is " << int{screen.pixels[i]}
+       << ", the picture has " << int{picture[i]};
+  return text.str();
 }
 
 // Columns x1 to x2 of one row.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render_work.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
 #include "render/block_renderer.h"
@@ -33,12 +34,14 @@ struct Scene {
   bool oldPicture = false;  // drawn over a picture of many colours instead of black
 };
 
-// Everything a render leaves behind, and the screen as each poll found it.
+// Everything a render leaves behind, the screen as each poll found it, and the work in
+// iterations done before each poll and after the last, by which a backend paces the render.
 struct Outcome {
   std::vector<std::uint8_t> pixels;
   float cursorX = 0, cursorY = 0, abortFlag = 0;
   int polls = 0;
   std::vector<std::uint64_t> screenAtPolls;
+  std::vector<std::int64_t> workAtPolls;
   std::string drawMode;
 };
 
@@ -91,7 +94,9 @@ std::vector<Outcome> render(RenderEngine engine, const Scene& s, const Input& in
     setUp(s);
     RenderCursor cursor{static_cast<float>(s.x1), static_cast<float>(s.y1)};
     Outcome out;
+    RenderWork::take();
     b.onPoll = [&](TestBackend& t) {
+      out.workAtPolls.push_back(RenderWork::take());
       for (const int k : in.keyAtPolls)
         if (t.polls == k) t.keys.push("k");
       if (t.polls == in.buttonAtPoll) t.readings = {{1, 3, 4}, {1, 3, 4}, {0, 3, 4}};
@@ -99,6 +104,7 @@ std::vector<Outcome> render(RenderEngine engine, const Scene& s, const Input& in
     };
     do {
       renderView(cursor, 16);
+      out.workAtPolls.push_back(RenderWork::take());
       out.pixels.assign(screen.pixels.begin(), screen.pixels.end());
       out.cursorX = cursor.x;
       out.cursorY = cursor.y;
@@ -125,6 +131,7 @@ void expectSameAsReference(const Scene& s, const Input& in = {}) {
     EXPECT_EQ(fast[i].drawMode, reference[i].drawMode) << s.name << " call " << i;
     EXPECT_TRUE(fast[i].pixels == reference[i].pixels) << s.name << " call " << i;
     EXPECT_TRUE(fast[i].screenAtPolls == reference[i].screenAtPolls) << s.name << " call " << i;
+    EXPECT_TRUE(fast[i].workAtPolls == reference[i].workAtPolls) << s.name << " call " << i;
   }
 }
 
@@ -156,6 +163,19 @@ const Scene views[] = {
 
 TEST(RenderEngine, TheViewsAreRenderedAsTheReferenceRendersThem) {
   for (const Scene& s : views) expectSameAsReference(s);
+}
+
+// The period pace is set by the work of the first picture: 2346788 iterations in 20 s.
+TEST(RenderEngine, TheFirstPictureIsTheWorkOfItsPixelsIterationCounts) {
+  for (const RenderEngine engine : {RenderEngine::reference, RenderEngine::fast}) {
+    const auto outcomes = render(engine, {"default view"});
+    ASSERT_EQ(outcomes.size(), 1u);
+    std::int64_t total = 0;
+    for (const std::int64_t work : outcomes[0].workAtPolls) total += work;
+    EXPECT_EQ(total, 2346788);
+    // The first poll comes before the first pixel.
+    EXPECT_EQ(outcomes[0].workAtPolls.front(), 0);
+  }
 }
 
 TEST(RenderEngine, MirroredAndShiftedWindows) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,13 +20,14 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/png/png_file.h"
 #include "platform/screen.h"
 #include "platform/scripted/json_line.h"
-#include "platform/scripted/png_file.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
 #include "platform/stop.h"
 #include "render/block_renderer.h"
+#include "support/png_image.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -258,49 +258,6 @@ TEST(ScriptedBackend, FailureReport) {
   EXPECT_EQ(r.reports, "\nOverflow\n\nHit any key to return to system\n");
 }
 
-// A PNG file as libpng reads it, untransformed.
-struct PngImage {
-  png_uint_32 width = 0, height = 0;
-  int bitDepth = 0, colourType = 0;
-  std::vector<png_color> palette;
-  std::vector<std::uint8_t> pixels;  // read only when 8-bit indexed
-};
-
-// libpng's errors jump back to the setjmp, so this keeps only plain data of its own.
-bool readPng(std::FILE* file, PngImage* image) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  png_get_IHDR(png, info, &image->width, &image->height, &image->bitDepth, &image->colourType,
-               nullptr, nullptr, nullptr);
-  png_colorp colours = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count)) image->palette.assign(colours, colours + count);
-  if (image->bitDepth == 8 && image->colourType == PNG_COLOR_TYPE_PALETTE) {
-    image->pixels.resize(std::size_t{image->width} * image->height);
-    for (png_uint_32 y = 0; y < image->height; ++y)
-      png_read_row(png, &image->pixels[y * image->width], nullptr);
-    png_read_end(png, nullptr);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
-std::optional<PngImage> readPng(const fs::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  PngImage image;
-  const bool read = readPng(file, &image);
-  std::fclose(file);
-  if (!read) return std::nullopt;
-  return image;
-}
-
 std::vector<std::uint8_t> screenPixels() {
   return {screen.pixels.begin(), screen.pixels.end()};
 }
@@ -435,8 +392,9 @@ class ReplayTool : public testing::Test {
     return file(name);
   }
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
+  std::string read(const std::string& name) const { return readFile(file(name)); }
+  static std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
@@ -548,6 +506,31 @@ TEST_F(ReplayTool, IdleWritesTheDefaultPictureWithEitherEngine) {
     EXPECT_EQ(at(480, 230), 15);  // c = 0
     for (int y = 470; y < screenHeight; ++y)
       for (int x = 0; x < screenWidth; ++x) ASSERT_EQ(at(x, y), 0) << "below the picture";
+  }
+}
+
+// The README's example: the render and the colour cycling pass, a click stops the cycling and
+// brings the palette back, Esc ends the program; the picture is written in its own colours.
+TEST_F(ReplayTool, TheExampleEndsWellWithThePictureInItsOwnColours) {
+  const Run r =
+      run("- --out " + file("picture.png").string(), "idle 100000\npress left\nrelease\nkey Esc\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("picture.png"), readFile(fs::path(TEST_SOURCE_DIR) / "../docs/picture.png"));
+}
+
+// A script's time is its polls: the pace changes nothing of a replay.
+TEST_F(ReplayTool, ThePaceIsTakenAndChangesNothing) {
+  const std::string script = "idle 3000\nkey k\nidle 50\nsnap " + file("a.png").string() +
+                             "\nstate\nidle 100000\npress left\nrelease\nkey Esc\n";
+  const Run full = run("- --out " + file("full.png").string(), script);
+  const std::string interrupted = read("a.png");
+  for (const std::string pace : {" --pace=full", " --pace=period"}) {
+    const Run paced = run("- --out " + file("paced.png").string() + pace, script);
+    EXPECT_EQ(paced.status, full.status) << pace;
+    EXPECT_EQ(paced.out, full.out) << pace;
+    EXPECT_EQ(read("a.png"), interrupted) << pace;
+    EXPECT_EQ(read("paced.png"), read("full.png")) << pace;
   }
 }
 

@@ -64,8 +64,9 @@ std::string shortest(Real value, Real (*read)(const char*, char**)) {
   splitScientific(scientificForm, digits, point);
   // to_chars writes the digits without trailing zeros after the point.
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  scientificForm = digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") +
-                   scientificForm.substr(scientificForm.find('e'));
+  std::string mantissa = digits.substr(0, 1);
+  if (digits.size() > 1) mantissa.append(1, '.').append(digits, 1);
+  scientificForm = mantissa.append(scientificForm, scientificForm.find('e'));
   const std::string fixedForm = fixedText(static_cast<double>(magnitude), digits, point);
   return sign + (fixedForm.size() <= scientificForm.size() ? fixedForm : scientificForm);
 }

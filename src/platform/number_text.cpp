@@ -30,8 +30,8 @@ Decimal exactDigits(double magnitude) {
   const std::string_view written = text;
   const std::size_t letter = written.find('e');
   Decimal d;
-  d.digits = written.substr(0, 1);
-  d.digits += written.substr(2, letter - 2);
+  d.digits.assign(1, written[0]);
+  d.digits.append(written, 2, letter - 2);
   // from_chars takes no "+" sign.
   const std::size_t powerStart = written[letter + 1] == '+' ? letter + 2 : letter + 1;
   int power = 0;
@@ -52,7 +52,7 @@ void roundToDigits(Decimal& d, std::size_t count) {
   if (i > 0) {
     ++d.digits[i - 1];
   } else {
-    d.digits = "1";
+    d.digits.assign(1, '1');
     ++d.exponent;
   }
 }
@@ -63,21 +63,26 @@ void dropTrailingZeros(Decimal& d) {
 
 std::string fixedForm(const std::string& digits, int p) {
   const int n = static_cast<int>(digits.size());
-  if (p <= 0) return "." + std::string(static_cast<std::size_t>(-p), '0') + digits;
+  if (p <= 0) {
+    std::string text(1, '.');
+    text.append(static_cast<std::size_t>(-p), '0');
+    return text += digits;
+  }
   if (n <= p) return digits + std::string(static_cast<std::size_t>(p - n), '0');
-  return digits.substr(0, static_cast<std::size_t>(p)) + "." +
-         digits.substr(static_cast<std::size_t>(p));
+  std::string text = digits.substr(0, static_cast<std::size_t>(p));
+  text += '.';
+  return text.append(digits, static_cast<std::size_t>(p));
 }
 
 std::string exponentForm(const std::string& digits, int p, char letter) {
   std::string text = digits.substr(0, 1);
-  if (digits.size() > 1) text += "." + digits.substr(1);
+  if (digits.size() > 1) text.append(1, '.').append(digits, 1);
   const int power = p - 1;
   const std::string magnitude = std::to_string(std::abs(power));
   text += letter;
   text += power < 0 ? '-' : '+';
   if (magnitude.size() < 2) text += '0';
-  return text + magnitude;
+  return text += magnitude;
 }
 
 Decimal roundedDigits(double value, int significant) {
@@ -87,8 +92,10 @@ Decimal roundedDigits(double value, int significant) {
   return d;
 }
 
-std::string sign(double value) {
-  return value < 0 ? "-" : " ";
+// The digits behind the value's sign, "-" or a blank.
+std::string withSign(double value, const std::string& digits) {
+  std::string text(1, value < 0 ? '-' : ' ');
+  return text += digits;
 }
 
 std::string formatDigits(double value, int significant, char letter) {
@@ -99,8 +106,9 @@ std::string formatDigits(double value, int significant, char letter) {
   const int n = static_cast<int>(d.digits.size());
   const int p = static_cast<int>(d.exponent);
   const int e = p - n;
-  if (std::abs(e) <= significant && p <= significant) return sign(value) + fixedForm(d.digits, p);
-  return sign(value) + exponentForm(d.digits, p, letter);
+  if (std::abs(e) <= significant && p <= significant)
+    return withSign(value, fixedForm(d.digits, p));
+  return withSign(value, exponentForm(d.digits, p, letter));
 }
 
 // A text and the significant digits it holds.
@@ -115,7 +123,7 @@ template <typename Form>
 Shown nearestWithin(double value, int significant, std::size_t width, Form form) {
   for (int count = significant; count >= 1; --count) {
     const Decimal d = roundedDigits(value, count);
-    std::string text = sign(value) + form(d.digits, static_cast<int>(d.exponent));
+    std::string text = withSign(value, form(d.digits, static_cast<int>(d.exponent)));
     if (text.size() <= width) return {std::move(text), count};
   }
   return {};

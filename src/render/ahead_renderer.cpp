@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/pixel_position.h"
+#include "platform/render_work.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
 #include "render/ahead_workers.h"
@@ -38,6 +39,7 @@ class ReplaySource {
     forEachEvaluatedPixel(b.x, b.y, b.size, [&](float x, float y) {
       plot<combination>(pixelPosition(x), pixelPosition(y), counted.colours[i++]);
     });
+    RenderWork::add(counted.iterations);
     return counted.perimeter;
   }
 

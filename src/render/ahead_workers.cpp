@@ -262,12 +262,14 @@ bool Workers::count(std::int64_t root, std::span<const Block> blocks, Batch& bat
     const std::size_t size = batch.ends[i] - begin;
     std::uint8_t* place = slot.roomOf(blocks[i].number, size);
     Perimeter p;
+    std::int64_t iterations = 0;
     for (std::size_t k = 0; k < size; ++k) {
       p.add(colourOf(batch.counts[begin + k]));
       place[k] = colourByteOf(batch.counts[begin + k]);
+      iterations += batch.counts[begin + k];
     }
     batch.splits[i] = p.splits(blocks[i].size);
-    slot.publish(root, blocks[i].number, place, size, p);
+    slot.publish(root, blocks[i].number, place, size, p, iterations);
     begin = batch.ends[i];
   }
   return true;
@@ -293,8 +295,12 @@ Workers::PartCounted Workers::countPart(const BlockTask& task, Batch& batch) {
   for (std::size_t k = begin; k < end; ++k) place[k] = colourByteOf(counts[k]);
   if (slot.partsLeft(number).fetch_sub(1, std::memory_order_acq_rel) != 1) return PartCounted::part;
   Perimeter p;
-  for (std::size_t k = 0; k < task.pixels; ++k) p.add(colourOf(counts[k]));
+  std::int64_t iterations = 0;
+  for (std::size_t k = 0; k < task.pixels; ++k) {
+    p.add(colourOf(counts[k]));
+    iterations += counts[k];
+  }
   batch.splits.assign(1, p.splits(task.block.size));
-  slot.publish(task.root, number, place, task.pixels, p);
+  slot.publish(task.root, number, place, task.pixels, p, iterations);
   return PartCounted::block;
 }

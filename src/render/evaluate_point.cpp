@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render_work.h"
 #include "platform/screen.h"
 #include "shared/draw_mode.h"
 #include "shared/view_parameters.h"
@@ -49,7 +50,9 @@ float colourOfCount(std::int16_t n) {
 }
 
 float evaluatePoint(float x, float y) {
-  const float colour = colourOfCount(escapeCount(pixelToPlane(x, y), viewParameters));
+  const std::int16_t count = escapeCount(pixelToPlane(x, y), viewParameters);
+  RenderWork::add(count);
+  const float colour = colourOfCount(count);
   plotCombined(x, y, colour, drawCombinationOf(viewParameters.drawMode));
   return colour;
 }

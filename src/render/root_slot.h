@@ -34,12 +34,14 @@ inline int depthOf(int block) {
 }
 
 // What the workers hand over of a block: the low 8 bits of each evaluated pixel's colour, all
-// the screen takes of it, and the judgement of the plain colours. The replay knows the pixels'
-// places from the block, so one byte a pixel crosses from core to core.
+// the screen takes of it, the judgement of the plain colours, and the sum of the pixels'
+// iteration counts, the work the reference would have done for them. The replay knows the
+// pixels' places from the block, so one byte a pixel crosses from core to core.
 struct CountedBlock {
   const std::uint8_t* colours = nullptr;
   std::size_t size = 0;
   Perimeter perimeter;
+  std::int64_t iterations = 0;
 };
 
 // The blocks of one root block, published block by block.
@@ -87,8 +89,8 @@ class RootSlot {
 
   // Tells the replay the block's pixels are there.
   void publish(std::int64_t root, int block, const std::uint8_t* colours, std::size_t size,
-               Perimeter p) {
-    blocks_[block] = {colours, size, p};
+               Perimeter p, std::int64_t iterations) {
+    blocks_[block] = {colours, size, p, iterations};
     readyFor_[block].store(root, std::memory_order_release);
     wakeWaiters(readyFor_[block]);
   }

@@ -106,7 +106,7 @@ class ScriptWriter {
   void press(int buttons) {
     std::string names;
     for (const auto& [bit, name] : {std::pair{1, "left"}, {2, "right"}, {4, "middle"}})
-      if ((buttons & bit) != 0) names += (names.empty() ? "" : "+") + std::string(name);
+      if ((buttons & bit) != 0) names.append(names.empty() ? "" : "+").append(name);
     line("press " + names);
   }
   void release() { line("release"); }

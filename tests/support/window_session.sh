@@ -54,10 +54,10 @@ start_window_manager() {
     sleep 0.1; done' || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
-# Starts the viewer and sets window to its window. Without a window manager the keys go to the
-# focused window, so it is focused here.
+# Starts the viewer, with the options given, and sets window to its window. Without a window
+# manager the keys go to the focused window, so it is focused here.
 start_viewer() {
-  "$viewer" 2>"$work/stderr" &
+  "$viewer" "$@" 2>"$work/stderr" &
   viewer_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
   [ -n "$window" ] || fail "no window named \"$title\" appeared"

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "platform/screen.h"
-#include "platform/scripted/png_file.h"
+#include "platform/png/png_file.h"
 #include "platform/stop.h"
 
 ScriptedBackend::ScriptedBackend(Script script, std::function<std::string()> stateLine,

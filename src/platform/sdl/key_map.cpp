@@ -56,6 +56,14 @@ bool isFullscreenKey(const SDL_Keysym& key) {
   return key.scancode == SDL_SCANCODE_F11;
 }
 
+bool isPaceKey(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_F10;
+}
+
+bool isScreenshotKey(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_F12;
+}
+
 std::string keyTextOfKey(const SDL_Keysym& key) {
   if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F10) {
     return keyText::function(key.scancode - SDL_SCANCODE_F1 + 1);

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/mouse.h"
 #include "platform/render_running.h"
+#include "platform/render_work.h"
 #include "platform/stop.h"
 
 namespace {
@@ -66,8 +67,10 @@ SdlBackend::SdlBackend(IdleWaits idleWaits)
     : idleWaits_(idleWaits), seenClock_(clockMilliseconds(std::chrono::system_clock::now())) {}
 
 // A poll takes in what has come before it began, and only then may it sleep: whatever wakes
-// it is the next poll's news, as it would be for a program that kept polling meanwhile.
+// it is the next poll's news, as it would be for a program that kept polling meanwhile. At the
+// period pace the render's work takes its time before the poll begins.
 MouseReading SdlBackend::pollMouse() {
+  paceRender();
   const bool colourChanged = paceColourChanges();
   bool news = false, change = false;
   if (playback_ != nullptr && playPoll(news)) {
@@ -177,6 +180,15 @@ void SdlBackend::enter(PollRecord record) {
 // colour cycling to the display, and the mouse's moves do not hurry it. A button change or a
 // key ends the wait at once, and the palette change that answers one, the cycling's end, does
 // not wait at all.
+// The render's work since the last poll takes the time it took a PC of the program's era,
+// with the pixels drawn so far on show; a button change or a key ends the wait.
+void SdlBackend::paceRender() {
+  const auto due = pace_.dueAfter(RenderWork::take(), std::chrono::steady_clock::now());
+  if (!due) return;
+  postFrame();
+  pace_.waitUntil(*due);
+}
+
 bool SdlBackend::paceColourChanges() {
   if (screen.palette == lastPosted_.palette) return false;
   if (!changeBefore_) waitForFrameShown();
@@ -320,6 +332,7 @@ void SdlBackend::queue(WindowInput in) {
     queued_.push_back(std::move(in));
   }
   request(move ? inputQueued : inputQueued | changeQueued);
+  if (!move) pace_.inputArrived();
 }
 
 // Called with mutex_ held, after input has left the queue.
@@ -352,6 +365,7 @@ void SdlBackend::typeKey(std::string_view key) {
 
 void SdlBackend::pressBreak() {
   request(breakPressed);
+  pace_.inputArrived();
 }
 
 void SdlBackend::onFramePosted(std::function<void()> listener) {
@@ -372,4 +386,5 @@ void SdlBackend::frameShown() {
 
 void SdlBackend::windowClosed() {
   request(closed);
+  pace_.inputArrived();
 }

@@ -8,7 +8,8 @@
 // close all change only at polls. At its polls the system also posts a copy of the screen
 // whenever it has changed. A poll outside a render that finds nothing new sleeps until the
 // window has input, or a moment has passed, instead of spinning; what it reports is still the
-// state as it stood when it began.
+// state as it stood when it began. At the period pace a poll first waits out the render's work
+// since the poll before (period_pace.h).
 #pragma once
 
 #include <atomic>
@@ -28,6 +29,7 @@
 #include "platform/poll_record.h"
 #include "platform/screen.h"
 #include "platform/scripted/script.h"
+#include "platform/sdl/period_pace.h"
 #include "platform/sdl/playback.h"
 
 // The screen as the window shows it.
@@ -97,6 +99,8 @@ class SdlBackend : public Backend {
   void frameShown();
   // The window is gone: the system ends at its next mouse poll, whenever that comes.
   void windowClosed();
+  // The pace the render is shown at; set before the system runs, switched by the window.
+  PeriodPace& pace() { return pace_; }
 
  private:
   enum Request : unsigned {
@@ -115,6 +119,7 @@ class SdlBackend : public Backend {
     std::string text;    // the key's text
   };
 
+  void paceRender();
   bool playPoll(bool& news);
   bool userTakesOver() const;
   // The program's pointer is where a recording put it, not where the window's mouse is.
@@ -151,6 +156,7 @@ class SdlBackend : public Backend {
   bool framePending_ = false;
   std::deque<WindowInput> queued_;
   MouseReading windowMouse_;
+  PeriodPace pace_;
 
   // The system thread's own: what the last poll took in, the keyboard buffer, how many polls
   // must pass before the next key or button change, whether the last poll brought anything

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <string>
 
+#include "platform/png/png_file.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/video_start.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_errors.h"
 
@@ -12,6 +17,7 @@ namespace {
 
 constexpr const char* title = "Mandelbroto funkcijos atvaizdavimas";
 constexpr int fallbackRefreshRate = 60;
+constexpr Uint64 noticeSeconds = 4;
 
 // The largest whole multiple of the screen that fits the desktop with its decorations.
 int windowScale() {
@@ -64,7 +70,10 @@ bool Window::create() {
   // Before SDL, which hands errors on to the handler it found and puts that one back when it
   // closes its connections.
   ignoreWakeupsOfDestroyedWindows();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return reportError("SDL_Init");
+  if (const std::string failure = startVideo(); !failure.empty()) {
+    std::fprintf(stderr, "mandelbrot: %s\n", failure.c_str());
+    return false;
+  }
   // X11 hands the window's image over in shared memory, far cheaper than drawing it as a
   // texture when OpenGL is a software rasterizer.
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
@@ -105,7 +114,7 @@ Window::End Window::run(SdlBackend& backend, const std::atomic<bool>& systemEnde
     // With nothing to show the window sleeps until the next event.
     const bool showing = visible() && (stale_ || framePosted_);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, showing ? millisecondsUntil(due) : -1)) {
+    if (SDL_WaitEventTimeout(&event, eventTimeout(showing, due))) {
       do {
         if (!handle(event, backend)) {
           SDL_HideWindow(window_);
@@ -114,6 +123,7 @@ Window::End Window::run(SdlBackend& backend, const std::atomic<bool>& systemEnde
       } while (SDL_PollEvent(&event));
     }
     const Uint64 now = SDL_GetPerformanceCounter();
+    endNoticeWhenDue(now);
     if (visible() && (stale_ || framePosted_) && now >= due) {
       showFrame(backend);
       // After a pause the pace starts afresh instead of catching up.
@@ -121,6 +131,13 @@ Window::End Window::run(SdlBackend& backend, const std::atomic<bool>& systemEnde
     }
   }
   return End::systemEnded;
+}
+
+int Window::eventTimeout(bool showing, Uint64 due) const {
+  int timeout = showing ? millisecondsUntil(due) : -1;
+  if (noticeEnds_ == 0) return timeout;
+  const int untilNoticeEnds = millisecondsUntil(noticeEnds_);
+  return timeout < 0 ? untilNoticeEnds : std::min(timeout, untilNoticeEnds);
 }
 
 void Window::wake() {
@@ -205,12 +222,45 @@ void Window::handleKey(const SDL_KeyboardEvent& event, SdlBackend& backend) {
     if (event.repeat == 0) toggleFullscreen();
     return;
   }
+  if (isPaceKey(event.keysym)) {
+    if (event.repeat == 0) togglePace(backend);
+    return;
+  }
+  if (isScreenshotKey(event.keysym)) {
+    if (event.repeat == 0) saveScreen();
+    return;
+  }
   if (const std::string key = keyTextOfKey(event.keysym); !key.empty()) backend.typeKey(key);
 }
 
 void Window::toggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::togglePace(SdlBackend& backend) {
+  notify(backend.pace().toggle() == Pace::period ? "period pace" : "full pace");
+}
+
+// The screen as the window shows it: the frame it last painted, in that frame's palette.
+void Window::saveScreen() {
+  try {
+    notify(saveScreenshot(frame_, picturesFolder(), std::time(nullptr)).filename().string());
+  } catch (const PngWriteError& error) {
+    std::fprintf(stderr, "mandelbrot: %s\n", error.what());
+    notify(error.what());
+  }
+}
+
+void Window::notify(const std::string& message) {
+  SDL_SetWindowTitle(window_, (std::string(title) + " - ").append(message).c_str());
+  noticeEnds_ = SDL_GetPerformanceCounter() + noticeSeconds * SDL_GetPerformanceFrequency();
+}
+
+void Window::endNoticeWhenDue(Uint64 now) {
+  if (noticeEnds_ == 0 || now < noticeEnds_) return;
+  SDL_SetWindowTitle(window_, title);
+  noticeEnds_ = 0;
 }
 
 // A window that cannot be seen shows nothing and so never reports a frame shown, which also

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/frame_image.h"
@@ -37,6 +38,14 @@ class Window {
   void handleKey(const SDL_KeyboardEvent& event, SdlBackend& backend);
   void movePointer(Sint32 windowX, Sint32 windowY);
   void toggleFullscreen();
+  void togglePace(SdlBackend& backend);
+  void saveScreen();
+  // A few seconds of the message in the title, after the program's name.
+  void notify(const std::string& message);
+  // How long the wait for events may last: until the next frame is due, if one is to be shown,
+  // and until the title's notice ends; -1 for ever.
+  int eventTimeout(bool showing, Uint64 due) const;
+  void endNoticeWhenDue(Uint64 now);
   bool visible() const;
   // Shows the latest frame, or the one shown before when only the window changed.
   void showFrame(SdlBackend& backend);
@@ -57,4 +66,6 @@ class Window {
   // The black around the screen has been painted since the window took its size.
   bool bordersPainted_ = false;
   int pointerX_ = 0, pointerY_ = 0;
+  // When the title's notice ends; 0 while the title is the program's name alone.
+  Uint64 noticeEnds_ = 0;
 };

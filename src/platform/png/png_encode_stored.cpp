@@ -1,15 +1,15 @@
-// The screen as a PNG file without libpng or zlib, for builds that have neither (the web
-// build): the rows go into stored, uncompressed deflate blocks. The pixels and the palette are
-// those libpng writes; only the file is larger.
+// The PNG encoder without libpng or zlib, for builds that have neither (the web build): the
+// rows go into stored, uncompressed deflate blocks. The pixels and the palette are those libpng
+// writes; only the file is larger.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted/png_file.h"
+#include "platform/png/png_encode.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ Bytes storedZlib(const Bytes& data) {
   return out;
 }
 
-Bytes pngOf(const Screen& picture) {
+Bytes pngOf(std::span<const std::uint8_t> pixels, const Palette& palette) {
   Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   Bytes header;
   putBigEndian(header, screenWidth);
@@ -85,14 +85,14 @@ Bytes pngOf(const Screen& picture) {
   header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indexed, no interlace
   putChunk(file, "IHDR", header);
   Bytes colours;
-  for (const auto& c : picture.palette)
+  for (const auto& c : palette)
     colours.insert(colours.end(),
                    {eightBitLevel(c.red), eightBitLevel(c.green), eightBitLevel(c.blue)});
   putChunk(file, "PLTE", colours);
   Bytes rows;
   for (int y = 0; y < screenHeight; ++y) {
     rows.push_back(0);  // no filter
-    const auto row = picture.pixels.begin() + y * screenWidth;
+    const auto row = pixels.begin() + y * screenWidth;
     rows.insert(rows.end(), row, row + screenWidth);
   }
   putChunk(file, "IDAT", storedZlib(rows));
@@ -102,10 +102,9 @@ Bytes pngOf(const Screen& picture) {
 
 }  // namespace
 
-void writeScreenPng(const std::string& path, const Screen& picture) {
-  const Bytes png = pngOf(picture);
-  std::ofstream file(path, std::ios::binary);
-  if (file) file.write(reinterpret_cast<const char*>(png.data()), std::ssize(png));
-  if (file) file.close();
-  if (!file) throw PngWriteError("cannot write " + path + ": " + std::strerror(errno));
+std::string encodeScreenPng(std::FILE* file, std::span<const std::uint8_t> pixels,
+                            const Palette& palette) {
+  const Bytes png = pngOf(pixels, palette);
+  if (std::fwrite(png.data(), 1, png.size(), file) == png.size()) return {};
+  return std::strerror(errno);
 }

@@ -1,10 +1,9 @@
-#include "platform/scripted/png_file.h"
-
+// The PNG encoder through libpng.
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string>
+
+#include "platform/png/png_encode.h"
 
 namespace {
 
@@ -29,7 +28,8 @@ void setHeader(png_structp png, png_infop info, const Palette& palette) {
 
 // Everything between setjmp and its longjmp holds only plain data, so the jump skips no
 // destructor.
-bool writePng(std::FILE* file, const Screen& picture, std::string* error) {
+bool writePng(std::FILE* file, std::span<const std::uint8_t> pixels, const Palette& palette,
+              std::string* error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, onPngError, onPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -42,25 +42,18 @@ bool writePng(std::FILE* file, const Screen& picture, std::string* error) {
     return false;
   }
   png_init_io(png, file);
-  setHeader(png, info, picture.palette);
+  setHeader(png, info, palette);
   png_write_info(png, info);
-  for (int y = 0; y < screenHeight; ++y) png_write_row(png, &picture.pixels[y * screenWidth]);
+  for (int y = 0; y < screenHeight; ++y) png_write_row(png, &pixels[y * screenWidth]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-[[noreturn]] void fail(const std::string& path, const std::string& reason) {
-  throw PngWriteError("cannot write " + path + ": " + reason);
-}
-
 }  // namespace
 
-void writeScreenPng(const std::string& path, const Screen& picture) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) fail(path, std::strerror(errno));
+std::string encodeScreenPng(std::FILE* file, std::span<const std::uint8_t> pixels,
+                            const Palette& palette) {
   std::string error;
-  const bool written = writePng(file, picture, &error);
-  if (std::fclose(file) != 0 && written) fail(path, std::strerror(errno));
-  if (!written) fail(path, error);
+  return writePng(file, pixels, palette, &error) ? std::string() : error;
 }

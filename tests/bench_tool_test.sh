@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The benchmark's one-view render says what it did, and an unknown view is refused with the
+# list of the known ones.
+# Usage: bench_tool_test.sh BENCH
+set -uo pipefail
+
+bench=${1:?usage: bench_tool_test.sh BENCH}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+for engine in fast reference; do
+  out=$("$bench" --render default-50 --engine=$engine) || fail "--render default-50 --engine=$engine failed"
+  [[ $out =~ ^rendered\ default-50\ with\ the\ $engine\ engine\ in\ [0-9]+\.[0-9]{4}\ s$ ]] ||
+    fail "--render default-50 --engine=$engine printed \"$out\""
+done
+
+err=$("$bench" --render nosuch 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 2 ] || fail "an unknown view: exit status $status, expected 2"
+expected='mandelbrot-bench: unknown view "nosuch"; the views are: default-50 default-1000'
+expected+=' default-32767 boundary-1000 boundary-32767 deep-32767'
+[ "$err" = "$expected" ] || fail "an unknown view: \"$err\""
+echo "PASS"

@@ -1,0 +1,117 @@
+// The period pace: how long the render's work takes, and what ends a wait.
+#include "platform/sdl/period_pace.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/render_running.h"
+#include "platform/render_work.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+using Clock = PeriodPace::Clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+const Clock::time_point start = Clock::now();
+
+TEST(PeriodPace, AtTheFullPaceNothingWaits) {
+  PeriodPace pace;
+  EXPECT_EQ(pace.pace(), Pace::full);
+  EXPECT_EQ(pace.dueAfter(10'000'000, start), std::nullopt);
+}
+
+TEST(PeriodPace, TheFirstPictureTakesAboutTwentySeconds) {
+  PeriodPace pace(Pace::period);
+  const auto due = pace.dueAfter(2346788, start);
+  ASSERT_TRUE(due);
+  EXPECT_NEAR(std::chrono::duration<double>(*due - start).count(), 20, 0.5);
+}
+
+// The moment the work is done moves on by the work, however long the program itself took for
+// it, until the program falls behind: then the pace starts afresh instead of catching up.
+TEST(PeriodPace, TimeFollowsTheWork) {
+  PeriodPace pace(Pace::period);
+  const double rate = PeriodPace::iterationsPerSecond;
+  EXPECT_EQ(pace.dueAfter(static_cast<std::int64_t>(rate), start), start + seconds(1));
+  EXPECT_EQ(pace.dueAfter(static_cast<std::int64_t>(rate / 2), start + milliseconds(200)),
+            start + milliseconds(1500));
+  EXPECT_EQ(pace.dueAfter(static_cast<std::int64_t>(rate), start + seconds(10)),
+            start + seconds(11));
+  // Work too short to wait for on its own is carried into the next wait.
+  const auto shortWork = static_cast<std::int64_t>(rate / 1000);  // 1 ms
+  EXPECT_EQ(pace.dueAfter(shortWork, start + seconds(20)), std::nullopt);
+  EXPECT_EQ(pace.dueAfter(2 * shortWork, start + seconds(20)),
+            start + seconds(20) + milliseconds(3));
+}
+
+TEST(PeriodPace, TheKeySwitchesBetweenThePaces) {
+  PeriodPace pace;
+  EXPECT_EQ(pace.toggle(), Pace::period);
+  EXPECT_EQ(pace.pace(), Pace::period);
+  EXPECT_EQ(pace.toggle(), Pace::full);
+  EXPECT_EQ(pace.dueAfter(10'000'000, start), std::nullopt);
+}
+
+// A wait an hour long that did not end on these would hold the test until its time limit.
+TEST(PeriodPace, InputEndsAWaitAtOnce) {
+  PeriodPace pace(Pace::period);
+  std::thread window([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    pace.inputArrived();
+  });
+  pace.waitUntil(Clock::now() + std::chrono::hours(1));
+  window.join();
+}
+
+TEST(PeriodPace, InputBeforeAWaitEndsItAndIsThenSeen) {
+  PeriodPace pace(Pace::period);
+  pace.inputArrived();
+  pace.waitUntil(Clock::now() + std::chrono::hours(1));
+  // The next wait is not ended by the same input again.
+  const Clock::time_point moment = Clock::now() + milliseconds(20);
+  pace.waitUntil(moment);
+  EXPECT_GE(Clock::now(), moment);
+}
+
+TEST(PeriodPace, SwitchingToTheFullPaceEndsAWait) {
+  PeriodPace pace(Pace::period);
+  std::thread window([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    pace.toggle();
+  });
+  pace.waitUntil(Clock::now() + std::chrono::hours(1));
+  window.join();
+  EXPECT_EQ(pace.pace(), Pace::full);
+}
+
+// In the window's backend: the render's work since the last poll is waited for before the next
+// poll, a key typed during the wait ends it, and that poll's program sees the key. An hour of
+// work that did not end so would hold the test until its time limit.
+TEST(PeriodPace, AKeyEndsTheRendersWaitAndIsSeenAtOnce) {
+  SdlBackend backend;
+  backend.pace().set(Pace::period);
+  std::string key;
+  std::thread window([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    backend.typeKey("k");
+  });
+  runSystem(backend, [&] {
+    const RenderRunning running;
+    RenderWork::take();
+    RenderWork::add(static_cast<std::int64_t>(PeriodPace::iterationsPerSecond * 3600));
+    float buttons, x, y;
+    mouseStatus(buttons, x, y);
+    key = readKey();
+  });
+  window.join();
+  EXPECT_EQ(key, "k");
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // The viewer in a web page. The system runs on a thread of its own; the page's script, on the
 // browser's main thread, calls the functions below to draw the frames and hand on the input,
 // and is told when the system has ended. Starting it again gives a fresh program in the same
-// page.
+// page. Built without threads, the system runs on the browser's thread between the page's
+// turns, which its waits give the browser, and renders with the engine that needs no workers.
 #include <emscripten.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/page.h"
+#include "render/render_engine.h"
 
 namespace {
 
@@ -39,7 +41,13 @@ extern "C" {
 // browser's main thread must never wait, and the end was the thread's last use of the run.
 EMSCRIPTEN_KEEPALIVE void webStart() {
   run = std::make_unique<Run>();
+#ifdef __EMSCRIPTEN_PTHREADS__
   std::thread(runOnSystemThread, std::ref(run->backend)).detach();
+#else
+  // Returns to the page at the system's first wait.
+  renderEngine = RenderEngine::reference;
+  runOnSystemThread(run->backend);
+#endif
 }
 
 // Places the canvas for a browser window of this size in device pixels.

@@ -3,18 +3,20 @@
 # come out as .js files with their .wasm beside them; the tools among them run under node.
 
 option(MANDELBROT_WEB_SIMD "WebAssembly SIMD128 kernel (off: the portable counter only)" ON)
+option(MANDELBROT_WEB_THREADS "Threads (off: the viewer alone, for pages without them)" ON)
 
-# Threads everywhere: a pthread build must be one throughout, libraries included. The program
-# ends by an exception, which Emscripten catches only when asked to.
-add_compile_options(-pthread -fexceptions)
-add_link_options(-pthread -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-                 -sEXIT_RUNTIME=1)
+# The program ends by an exception, which Emscripten catches only when asked to.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1)
+if(MANDELBROT_WEB_THREADS)
+  # A pthread build must be one throughout, libraries included. Growing the memory under
+  # threads makes every view of it be looked up again; the warning says so once per link.
+  add_compile_options(-pthread)
+  add_link_options(-pthread -Wno-pthreads-mem-growth)
+endif()
 if(MANDELBROT_WEB_SIMD)
   add_compile_options(-msimd128)
 endif()
-# Growing the memory under threads makes every view of it be looked up again; the warning
-# says so once per link.
-add_link_options(-Wno-pthreads-mem-growth)
 
 # Workers are made ahead, one per logical core and two more (the system's own thread and the
 # main program's), since a thread started later waits for the browser's next turn.
@@ -69,7 +71,7 @@ set(PSF_TO_CPP ${HOST_TOOLS}/psf_to_cpp)
 
 # The engine without WebAssembly SIMD, as browsers without it run it: the whole project built
 # again without SIMD, in build-web/no-simd/, its programs those of this build.
-if(MANDELBROT_WEB_SIMD)
+if(MANDELBROT_WEB_SIMD AND MANDELBROT_WEB_THREADS)
   set(NO_SIMD_BUILD ${CMAKE_BINARY_DIR}/no-simd)
   ExternalProject_Add(no_simd_build
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -80,4 +82,21 @@ if(MANDELBROT_WEB_SIMD)
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${NO_SIMD_BUILD}/mandelbrot-replay.js)
   set(NO_SIMD_REPLAY ${NO_SIMD_BUILD}/mandelbrot-replay)
+endif()
+
+# The viewer for pages that may not have threads, where the host isolates neither the page nor
+# lets its service worker do so: built once more without threads and without SIMD, in
+# build-web/single-thread/, that viewer alone.
+if(MANDELBROT_WEB_SIMD AND MANDELBROT_WEB_THREADS)
+  set(SINGLE_THREAD_BUILD ${CMAKE_BINARY_DIR}/single-thread)
+  ExternalProject_Add(single_thread_build
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${SINGLE_THREAD_BUILD}
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DMANDELBROT_WEB_SIMD=OFF
+      -DMANDELBROT_WEB_THREADS=OFF -DBUILD_TESTING=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target mandelbrot-web
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${SINGLE_THREAD_BUILD}/www/mandelbrot-single-thread.js)
 endif()

@@ -5,9 +5,11 @@ until the canvas shows it (compared with the replay tool's snaps of the same ste
 leaves it alone for a few seconds, reading the user and system time of the browser's
 processes from /proc. Prints one line per state, in percent of one core: the renderer
 process, which runs the page, the program's threads and the engine's workers, and the whole
-browser with its GPU and utility processes.
+browser with its GPU and utility processes. With --single-thread the site is served where the
+page cannot isolate itself (no headers, no service worker), so it runs the viewer without
+threads.
 
-Usage: scripts/measure-web-cpu.py [SECONDS]   (default 5 per state)"""
+Usage: scripts/measure-web-cpu.py [SECONDS] [--single-thread]   (default 5 s per state)"""
 import os
 import subprocess
 import sys
@@ -78,7 +80,10 @@ def measure(page, state, seconds):
 
 
 def main():
-    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 5
+    arguments = sys.argv[1:]
+    single_thread = "--single-thread" in arguments
+    numbers = [a for a in arguments if a != "--single-thread"]
+    seconds = float(numbers[0]) if numbers else 5
     require_tools("chromium", "chromedriver", "convert")
     build = os.path.join(ROOT, "build-web")
     subprocess.run([os.path.join(ROOT, "scripts", "setup-web.sh"), build], check=True,
@@ -92,7 +97,8 @@ def main():
                   replay_click(300, 188) + "snap dialog.png\n" + replay_click(380, 172) +
                   "key Backspace\nkey Backspace\ntype 500\n" + replay_click(200, 372) +
                   "idle 1000\nsnap warning.png\n")
-    server = Server(os.path.join(build, "www"))
+    server = Server(os.path.join(build, "www"), plain=single_thread,
+                    service_worker=not single_thread)
     page = Browser(work)
     try:
         page.open(server.url)

@@ -7,7 +7,8 @@ screen and back by F11 and by its button; Esc ends the program and the page says
 program starts again without a reload; a resize during a render and a hidden tab lose
 nothing; a high-density display keeps the pixels sharp; Ctrl+Break stops the program with
 the break report; a browser without WebAssembly gets a plain message and one without its
-SIMD the portable build; and a host without the isolation headers shows the same pixels.
+SIMD the portable build; a host without the isolation headers shows the same pixels, and so
+does one where the page cannot isolate itself either, through the viewer without threads.
 
 Usage: web_page_test.py SITE_DIR REPLAY_TOOL"""
 import os
@@ -242,12 +243,25 @@ def main():
                   "type 500\n" + replay_click(270, 348) + replay_click(200, 372) +
                   "snap warning.png\nkey n\n" + replay_first_picture() + "snap zoomed.png\n")
 
-    for plain in (False, True):
-        server = Server(site, plain)
+    hosts = {"isolating server": (False, True), "plain host": (True, True),
+             "plain host without the service worker": (True, False)}
+    for host, (plain, service_worker) in hosts.items():
+        server = Server(site, plain, service_worker)
         page = Browser(work)
         try:
             page.open(server.url)
-            if plain:
+            if not service_worker:
+                # Without threads: the viewer built for that, on the page's own thread.
+                wait_until(lambda: page.script("return [...document.scripts].some(s => "
+                                               "s.src.endsWith('/mandelbrot-single-thread.js'))"),
+                           "the page that cannot isolate itself to load the viewer without "
+                           "threads")
+                if page.script("return self.crossOriginIsolated"):
+                    fail("the page isolated itself without its service worker")
+                interaction(page, expected)
+                restart_and_zoom(page, expected)
+                break_key(page)
+            elif plain:
                 # The page isolates itself through its service worker, after one reload.
                 wait_until(lambda: page.script("return self.crossOriginIsolated"),
                            "the page served without the headers to isolate itself")
@@ -265,8 +279,7 @@ def main():
                 without_simd(work, server, expected)
                 high_density(work, server, expected)
         except Failure as failure:
-            print(f"FAIL ({'plain host' if plain else 'isolating server'}): {failure}",
-                  file=sys.stderr)
+            print(f"FAIL ({host}): {failure}", file=sys.stderr)
             for entry in page.driver.get_log("browser"):
                 print(entry, file=sys.stderr)
             return 1

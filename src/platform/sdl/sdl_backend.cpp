@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <thread>
 #include <utility>
 
 #include "platform/clock.h"
@@ -75,8 +74,11 @@ MouseReading SdlBackend::pollMouse() {
   bool news = false, change = false;
   if (playback_ != nullptr && playPoll(news)) {
     change = news;
-    // A played poll waits only for its recorded moment: its screen goes once a frame.
-    if (!colourChanged && (lookDue(framePeriod) || newsBefore_)) postFrame();
+    // A played poll waits only for its recorded moment: its screen goes once a frame, and a
+    // window that shares the system's thread gets its turn as often.
+    const bool frameDue = !colourChanged && lookDue(framePeriod);
+    if (frameDue || (!colourChanged && newsBefore_)) postFrame();
+    if (frameDue) wait_.letWindowRun();
   } else {
     PollRecord record = takeInput();
     news = bringsNews(record, seen_.mouse);
@@ -121,8 +123,7 @@ void SdlBackend::waitForUser(std::chrono::steady_clock::time_point due) {
   if (std::chrono::steady_clock::now() >= due) return;
   postFrame();
   if (observer_ != nullptr) observer_->waiting();
-  std::unique_lock lock(wakeMutex_);
-  wake_.wait_until(lock, due, [this] { return userTakesOver(); });
+  wait_.waitUntil(due, [this] { return userTakesOver(); });
 }
 
 // The keys the recording left in the keyboard buffer stay there, and the pointer stays where
@@ -200,6 +201,7 @@ bool SdlBackend::paceColourChanges() {
 // A poll that has brought news, or follows one that has, or has news waiting behind it, or
 // belongs to a render, never sleeps: the program is busy, and the window gets its screen once
 // a frame, and also right after the program has answered news (a render is not answering).
+// Once a frame, too, a window that shares the system's thread gets its turn.
 // Otherwise the window gets what the program has drawn since its last poll, and the poll
 // sleeps. A program that waits in a loop of polls draws only what input or the clock tells it
 // to, so without either since its last sleep its screen is looked at only now and then, for
@@ -208,7 +210,9 @@ void SdlBackend::lookOrRest(bool news) {
   const bool rendering = RenderRunning::now();
   if (news || newsBefore_ || rendering || (requested() & input) != 0) {
     busy_ = true;
-    if (lookDue(framePeriod) || (newsBefore_ && !rendering)) postFrame();
+    const bool frameDue = lookDue(framePeriod);
+    if (frameDue || (newsBefore_ && !rendering)) postFrame();
+    if (frameDue) wait_.letWindowRun();
     return;
   }
   if (busy_ || lookDue(clockRead_ ? framePeriod : patientPeriod)) postFrame();
@@ -230,15 +234,12 @@ void SdlBackend::rest() {
     const auto nextStep = floor<hundredths>(time) + hundredths(1) + microseconds(500);
     longest = std::min(longest, duration_cast<microseconds>(nextStep - time));
   }
-  std::unique_lock lock(wakeMutex_);
-  wake_.wait_for(lock, longest, [this] { return (requested() & input) != 0; });
+  wait_.waitUntil(steady_clock::now() + longest, [this] { return (requested() & input) != 0; });
 }
 
 void SdlBackend::waitForFrameShown() {
-  std::unique_lock lock(wakeMutex_);
-  wake_.wait(lock, [this] {
-    return (requested() & (frameWanted | changeQueued | breakPressed | closed)) != 0;
-  });
+  wait_.wait(
+      [this] { return (requested() & (frameWanted | changeQueued | breakPressed | closed)) != 0; });
 }
 
 // The render polls thousands of times a picture; it is enough to look at the screen once a
@@ -304,7 +305,8 @@ float SdlBackend::clockSeconds() {
 }
 
 void SdlBackend::pauseBriefly() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  wait_.waitUntil(due, [] { return false; });
 }
 
 void SdlBackend::reportStop(std::string_view report) {
@@ -314,9 +316,7 @@ void SdlBackend::reportStop(std::string_view report) {
 
 void SdlBackend::request(unsigned what) {
   requests_.fetch_or(what, std::memory_order_release);
-  // Passing through the mutex orders the request before a sleeping poll's last look at it.
-  { const std::lock_guard lock(wakeMutex_); }
-  wake_.notify_all();
+  wait_.wake();
 }
 
 void SdlBackend::clear(unsigned what) {

@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -31,6 +30,7 @@
 #include "platform/scripted/script.h"
 #include "platform/sdl/period_pace.h"
 #include "platform/sdl/playback.h"
+#include "platform/sdl/window_wait.h"
 
 // The screen as the window shows it.
 struct Frame {
@@ -144,9 +144,8 @@ class SdlBackend : public Backend {
 
   const IdleWaits idleWaits_;
   std::atomic<unsigned> requests_{frameWanted};
-  // Wakes a poll that sleeps; the requests are set before it is notified.
-  std::mutex wakeMutex_;
-  std::condition_variable wake_;
+  // Wakes a poll that sleeps; the requests are set before it is woken.
+  WindowWait wait_;
   std::function<void()> framePosted_;
 
   std::mutex mutex_;

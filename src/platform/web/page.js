@@ -1,6 +1,7 @@
 // The page's script: checks that the browser can run the program, loads it, and from then on
 // draws its frames on the canvas at animation frames and hands it the mouse and the keys. The
-// program itself runs on a thread of its own; this script never waits for it.
+// program itself runs on a thread of its own, or without threads between this script's turns;
+// this script never waits for it.
 'use strict';
 
 (function () {
@@ -32,39 +33,38 @@
 
   // Threads need memory shared between them, which browsers give only to a page that is
   // isolated from other origins. A host that does not send the headers for that gets them
-  // added by the page's own service worker, after one reload.
-  function isolate() {
-    if (self.crossOriginIsolated) {
+  // added by the page's own service worker, after one reload. Where neither can be, the page
+  // runs the viewer built without threads, which shows the same pixels.
+  function chooseThreads(load) {
+    if (self.crossOriginIsolated || typeof SharedArrayBuffer === 'function') {
       sessionStorage.removeItem('isolating');
-      return true;
+      load(true);
+      return;
     }
     const canIsolate = 'serviceWorker' in navigator && self.isSecureContext;
     if (canIsolate && !sessionStorage.getItem('isolating')) {
       sessionStorage.setItem('isolating', '1');
       navigator.serviceWorker.register('isolation.js')
           .then(() => navigator.serviceWorker.ready)
-          .then(() => location.reload(), refuseThreads);
-      return false;
+          .then(() => location.reload(), () => load(false));
+      return;
     }
-    refuseThreads();
-    return false;
+    load(false);
   }
 
-  function refuseThreads() {
-    say('Ši naršyklė šiam puslapiui neleidžia naudoti gijų (SharedArrayBuffer), todėl ' +
-            'programa negali veikti. Atverkite puslapį per HTTPS arba iš 127.0.0.1.',
-        'This browser does not let this page use threads (SharedArrayBuffer), so the ' +
-            'program cannot run. Open the page over HTTPS or from 127.0.0.1.');
-  }
-
-  // The viewer is built twice: with WebAssembly's 128-bit SIMD, and without it for browsers
-  // that would refuse such a module. This module of one function with a SIMD instruction
-  // tells them apart.
+  // The viewer with threads is built twice: with WebAssembly's 128-bit SIMD, and without it for
+  // browsers that would refuse such a module. This module of one function with a SIMD
+  // instruction tells them apart. The viewer without threads has no SIMD either.
   function hasSimd() {
     return WebAssembly.validate(new Uint8Array([
       0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
       253, 15, 253, 98, 11,
     ]));
+  }
+
+  function viewerFor(threads) {
+    if (!threads) return 'mandelbrot-single-thread.js';
+    return hasSimd() ? 'mandelbrot.js' : 'mandelbrot-portable.js';
   }
 
   function load() {
@@ -73,11 +73,12 @@
           'This browser does not run WebAssembly, so the program cannot run.');
       return;
     }
-    if (!isolate()) return;
-    const script = document.createElement('script');
-    script.src = hasSimd() ? 'mandelbrot.js' : 'mandelbrot-portable.js';
-    script.onerror = () => say('Nepavyko įkelti programos.', 'The program could not be loaded.');
-    document.body.appendChild(script);
+    chooseThreads(threads => {
+      const script = document.createElement('script');
+      script.src = viewerFor(threads);
+      script.onerror = () => say('Nepavyko įkelti programos.', 'The program could not be loaded.');
+      document.body.appendChild(script);
+    });
   }
 
   // --- The program's side, called by the program through Module.
@@ -191,12 +192,30 @@
   window.addEventListener('keydown', event => {
     if (!running) return;
     const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0);
-    const use = Module.ccall('webPressKey', 'number', ['string', 'string', 'number', 'boolean'],
-                             [event.code, event.key, modifiers, event.repeat]);
+    const use = pressKey(event.code, event.key, modifiers, event.repeat);
     if (use === keyUse.browser) return;
     event.preventDefault();
     if (use === keyUse.fullscreen && !event.repeat) toggleFullscreen();
   }, {capture: true});
+
+  // The key's texts go on the program's stack for the call, as ccall would put them. The call
+  // is made directly: while the viewer without threads waits, ccall would give a promise of
+  // the answer, not the answer.
+  function pressKey(code, key, modifiers, repeated) {
+    const stack = Module.stackSave();
+    try {
+      return Module._webPressKey(onStack(code), onStack(key), modifiers, repeated);
+    } finally {
+      Module.stackRestore(stack);
+    }
+  }
+
+  function onStack(text) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const address = Module.stackAlloc(size);
+    Module.stringToUTF8(text, address, size);
+    return address;
+  }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_line.h"
 #include "platform/poll_record.h"
 #include "platform/screen.h"
 #include "platform/scripted/recording.h"
@@ -317,12 +318,40 @@ int benchmark(int runs, bool withXaos) {
   return 0;
 }
 
-int usage() {
-  std::fputs(
-      "usage: mandelbrot-bench [--engine=fast|reference] [--runs N] [--no-xaos]\n"
-      "       mandelbrot-bench --render VIEW [--engine=fast|reference]\n",
-      stderr);
-  return 2;
+struct Options {
+  int runs = 3;
+  bool withXaos = true;
+  std::optional<std::string> renderOnly;  // a view's name
+};
+
+ProgramSyntax syntaxOf(Options& options) {
+  return {
+      .name = "mandelbrot-bench",
+      .summary =
+          "Times the renderer on fixed views: the reference, the chosen engine, a whole\n"
+          "process of ours and XaoS, and how long a key takes to stop a render.",
+      .options =
+          {
+              {"--engine", "fast|reference", "the engine timed beside the reference (default fast)",
+               selectRenderEngine},
+              {"--runs", "N", "the best of N runs of each measurement (default 3)",
+               [&](std::string_view n) {
+                 options.runs = std::max(1, std::atoi(std::string(n).c_str()));
+                 return !n.empty() && n.find_first_not_of("0123456789") == n.npos;
+               }},
+              {"--no-xaos", "", "leave out the comparison with XaoS",
+               [&](std::string_view) {
+                 options.withXaos = false;
+                 return true;
+               }},
+              {"--render", "VIEW", "render one view in this process and exit",
+               [&](std::string_view name) {
+                 options.renderOnly = name;
+                 return true;
+               }},
+          },
+      .moreHelp = "The README's section on the renderer tells what the figures mean.\n",
+  };
 }
 
 int unknownView(std::string_view name) {
@@ -343,23 +372,12 @@ int renderOne(const View& view) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 3;
-  bool withXaos = true;
-  const View* renderOnly = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.starts_with("--engine=") && selectRenderEngine(arg.substr(9))) continue;
-    if (arg == "--no-xaos") {
-      withXaos = false;
-    } else if (arg == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--render" && i + 1 < argc) {
-      renderOnly = viewNamed(argv[++i]);
-      if (!renderOnly) return unknownView(argv[i]);
-    } else {
-      return usage();
-    }
+  Options options;
+  if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
+    return *status;
+  if (options.renderOnly) {
+    const View* view = viewNamed(*options.renderOnly);
+    return view ? renderOne(*view) : unknownView(*options.renderOnly);
   }
-  if (renderOnly) return renderOne(*renderOnly);
-  return benchmark(runs, withXaos);
+  return benchmark(options.runs, options.withXaos);
 }

@@ -10,7 +10,7 @@
 // Exit statuses:
 //   0    the program ended by itself
 //   1    a failure report stopped the program
-//   2    the script was refused, or the command line was wrong
+//   2    the script or the command line was refused
 //   3    the steps ran out
 //   4    a snap or the --out file could not be written
 //   130  the break key
@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "control/program.h"
 #include "platform/png/png_file.h"
 #include "platform/screen.h"
@@ -40,26 +41,34 @@ struct Options {
   std::optional<std::string> out;
 };
 
-std::optional<Options> readOptions(int argc, char** argv) {
-  Options options;
-  bool haveScript = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--out" && i + 1 < argc && !options.out) {
-      options.out = argv[++i];
-    } else if (arg.starts_with("--engine=") && selectRenderEngine(arg.substr(9))) {
-      continue;
-    } else if (arg == "--pace=full" || arg == "--pace=period") {
-      continue;
-    } else if (!haveScript && (arg == "-" || !arg.starts_with("-"))) {
-      options.script = arg;
-      haveScript = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!haveScript) return std::nullopt;
-  return options;
+ProgramSyntax syntaxOf(Options& options) {
+  return {
+      .name = "mandelbrot-replay",
+      .operandName = "SCRIPT",
+      .summary =
+          "Runs the viewer without a window, the steps of SCRIPT (a file, or - for\n"
+          "standard input) standing in for the user.",
+      .options =
+          {
+              {"--out", "FILE", "write the screen at the end of the run to FILE (PNG)",
+               [&](std::string_view file) {
+                 options.out = file;
+                 return true;
+               }},
+              {"--engine", "fast|reference", "the renderer: fast (the default) or reference",
+               selectRenderEngine},
+              // The viewer's option, taken so that the two take the same: a script's time is
+              // its polls, whatever the pace.
+              {"--pace", "full|period", "taken as the viewer takes it; changes nothing here",
+               [](std::string_view name) { return name == "full" || name == "period"; }},
+          },
+      .moreHelp =
+          "Exit status: 0 the program ended by itself, 1 a failure report, 2 a refused\n"
+          "script or command line, 3 the steps ran out, 4 an output file could not be\n"
+          "written, 130 the break key.\n"
+          "\nThe manual page mandelbrot-replay(1) tells the whole story.\n",
+      .takeOperand = [&](std::string_view script) { options.script = script; },
+  };
 }
 
 Script readScript(const std::string& name) {
@@ -113,18 +122,15 @@ int replay(Script script, const std::optional<std::string>& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = readOptions(argc, argv);
-  if (!options) {
-    std::cerr << "usage: mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference] "
-                 "[--pace=full|period]\n";
-    return refusedStatus;
-  }
+  Options options;
+  if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
+    return *status;
   Script script;
   try {
-    script = readScript(options->script);
+    script = readScript(options.script);
   } catch (const ScriptError& error) {
     std::cerr << error.what() << '\n';
     return refusedStatus;
   }
-  return replay(std::move(script), options->out);
+  return replay(std::move(script), options.out);
 }

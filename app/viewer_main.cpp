@@ -2,12 +2,11 @@
 // the window: it shows the screen, takes in the input and closes the window when the system
 // has ended.
 //
-// mandelbrot [--pace=full|period] [--record FILE] [--play FILE]
-//   --pace=period  shows the render at the speed of a PC of the program's era; --pace=full, the
-//                  default, as fast as this machine renders. F10 switches it in the window.
-//   --record FILE  writes the session to FILE as a replay script while it runs; FILE must not
-//                  exist yet (a recording never writes over a file).
-//   --play FILE    plays the recording FILE at its pace; the first button or key takes over.
+// --pace=period shows the render at the speed of a PC of the program's era; --pace=full, the
+// default, as fast as this machine renders. F10 switches it in the window. --record FILE
+// writes the session to FILE as a replay script while it runs; FILE must not exist yet (a
+// recording never writes over a file). --play FILE plays the recording FILE at its pace; the
+// first button or key takes over.
 // Exit statuses besides the program's own: 1 the window could not be opened, 2 a wrong command
 // line or a refused --play file ("line N: ..."), 4 the --record file could not be created.
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include <string_view>
 #include <thread>
 
+#include "command_line.h"
 #include "control/program.h"
 #include "platform/backend.h"
 #include "platform/scripted/recording.h"
@@ -39,21 +39,44 @@ struct Options {
   std::optional<std::string> record, play;
 };
 
-std::optional<Options> readOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--pace=full" || arg == "--pace=period") {
-      options.pace = arg == "--pace=full" ? Pace::full : Pace::period;
-      continue;
-    }
-    std::optional<std::string>* file = arg == "--record" ? &options.record
-                                       : arg == "--play" ? &options.play
-                                                         : nullptr;
-    if (file == nullptr || file->has_value() || i + 1 == argc) return std::nullopt;
-    *file = argv[++i];
-  }
-  return options;
+ProgramSyntax syntaxOf(Options& options) {
+  return {
+      .name = "mandelbrot",
+      .summary =
+          "Shows the Mandelbrot set in a window, as a 16-colour 640 x 480 VGA program\n"
+          "of the early nineties did.",
+      .options =
+          {
+              {"--pace", "full|period", "the render as fast as it goes, or as on a PC of its era",
+               [&](std::string_view name) {
+                 if (name != "full" && name != "period") return false;
+                 options.pace = name == "full" ? Pace::full : Pace::period;
+                 return true;
+               }},
+              {"--record", "FILE", "write the session to FILE, a new file, as a replay script",
+               [&](std::string_view file) {
+                 options.record = file;
+                 return true;
+               }},
+              {"--play", "FILE", "play the recording FILE; a button or a key takes over",
+               [&](std::string_view file) {
+                 options.play = file;
+                 return true;
+               }},
+          },
+      .moreHelp =
+          "Mouse and keys:\n"
+          "  left-button drag     select a part of the picture; a menu opens\n"
+          "  right button         the menu for the last selection, then the end\n"
+          "  any key or button    interrupt a render (the next pass resumes it)\n"
+          "  Esc or a button      stop the flowing colours\n"
+          "  Esc                  end the program while it waits for a button\n"
+          "  F10                  the period pace and back\n"
+          "  F11                  the whole display and back\n"
+          "  F12                  save the screen as PNG into the pictures folder\n"
+          "  Ctrl+Break           end the program at any time\n"
+          "\nThe manual page mandelbrot(1) tells the whole story.\n",
+  };
 }
 
 void complain(const std::string& message) {
@@ -94,18 +117,16 @@ int runInWindow(Window& window, SdlBackend& backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = readOptions(argc, argv);
-  if (!options) {
-    std::fputs("usage: mandelbrot [--pace=full|period] [--record FILE] [--play FILE]\n", stderr);
-    return refusedStatus;
-  }
+  Options options;
+  if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
+    return *status;
   std::optional<Script> played;
-  if (options->play && !(played = readRecording(*options->play))) return refusedStatus;
+  if (options.play && !(played = readRecording(*options.play))) return refusedStatus;
   std::unique_ptr<RecordingWriter> recording;
-  if (options->record) {
+  if (options.record) {
     try {
-      recording = std::make_unique<RecordingWriter>(createRecordingFile(*options->record),
-                                                    MANDELBROT_VERSION, std::time(nullptr));
+      recording = std::make_unique<RecordingWriter>(createRecordingFile(*options.record),
+                                                    programVersion(), std::time(nullptr));
     } catch (const RecordingError& error) {
       complain(error.what());
       return recordingFailedStatus;
@@ -114,16 +135,15 @@ int main(int argc, char** argv) {
   const auto window = Window::open();
   if (!window) {
     // Nothing was recorded, and the file is this run's own.
-    if (recording) unlink(options->record->c_str());
+    if (recording) unlink(options.record->c_str());
     return 1;
   }
   SdlBackend backend;
-  backend.pace().set(options->pace);
+  backend.pace().set(options.pace);
   if (recording) backend.observe(*recording);
   if (played) backend.play(std::move(*played));
   const int status = runInWindow(*window, backend);
   if (recording && recording->failed())
-    complain("the recording " + *options->record +
-             " is cut short: it could not be written in full");
+    complain("the recording " + *options.record + " is cut short: it could not be written in full");
   return status;
 }

@@ -17,7 +17,9 @@ packages=(
   libgtest-dev googletest                   # the tests
   xvfb xdotool x11-apps x11-utils           # the tests of the real window: display, input,
   imagemagick python3 openbox               # screenshots, window close, a window manager
-  desktop-file-utils                        # the check of the installed desktop entry
+  desktop-file-utils appstream              # the checks of the desktop entry and the metainfo
+  groff-base mandoc                         # the checks of the manual pages
+  dpkg-dev debhelper fakeroot lintian       # the Debian package and its checks
   xdg-user-dirs                             # the pictures folder of the window's screenshots
   emscripten nodejs                         # the web edition: compiler, and node for its tools
 )

@@ -420,19 +420,8 @@ TEST_F(ReplayTool, MalformedScriptIsRefusedBeforeAnythingRuns) {
   EXPECT_FALSE(fs::exists(file("out.png")));
 }
 
-TEST_F(ReplayTool, BadUsage) {
-  const std::string usage =
-      "usage: mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference] "
-      "[--pace=full|period]\n";
-  const std::string script = write("ok.txt", "idle 1\n").string();
-  for (const std::string& arguments :
-       {std::string(), script + " --out", script + " " + script, script + " --bogus",
-        script + " --engine=slow", script + " --pace=slow", script + " --pace",
-        std::string("--out a.png")}) {
-    const Run r = run(arguments);
-    EXPECT_EQ(r.status, 2) << arguments;
-    EXPECT_EQ(r.err, usage) << arguments;
-  }
+// The refused command lines are in command_line_test.
+TEST_F(ReplayTool, UnreadableScript) {
   const Run missing = run(file("missing.txt").string());
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "cannot read " + file("missing.txt").string() + "\n");

@@ -16,13 +16,6 @@ source "$(dirname "$0")/support/window_session.sh"
 trap 'end_session; rm -rf "$work"' EXIT
 require_tools Xvfb xdotool xwininfo import convert python3
 
-# --- Arguments other than the options are refused.
-"$viewer" extra 2>"$work/usage"
-status=$?
-[ "$status" -eq 2 ] || fail "with an argument: exit status $status, expected 2"
-grep -qx "usage: mandelbrot \[--pace=full|period\] \[--record FILE\] \[--play FILE\]" "$work/usage" ||
-  fail "usage text: $(cat "$work/usage")"
-
 # The same steps, headless: a click stops the colour cycling after the render, a drag from
 # (100, 100) to (300, 200), its release opens the menu, a click on "APIE PROGRAMA".
 # (make_expected runs the replay tool; each run adds the snaps it names.)

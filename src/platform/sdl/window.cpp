@@ -10,6 +10,7 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/video_start.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_errors.h"
 
 namespace {
@@ -82,6 +83,7 @@ bool Window::create() {
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              scale * screenWidth, scale * screenHeight, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return reportError("SDL_CreateWindow");
+  setWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
   layout_ = layoutFor(scale * screenWidth, scale * screenHeight);
   if (SDL_GetWindowSurface(window_) == nullptr) return reportError("SDL_GetWindowSurface");

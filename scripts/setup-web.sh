@@ -17,17 +17,9 @@ packages=(
   chromium chromium-driver python3-selenium # the page's tests in a headless browser,
   imagemagick                               # which read its screenshots
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=install_missing.sh
+source "$root/scripts/install_missing.sh"
+install_missing "${packages[@]}"
 
 # Emscripten runs its JavaScript compiler under whatever node is first on the path; one that is
 # not Debian's own finds Debian's JavaScript modules only through NODE_PATH.

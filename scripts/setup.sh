@@ -24,17 +24,9 @@ packages=(
   emscripten nodejs                         # the web edition: compiler, and node for its tools
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=install_missing.sh
+source "$root/scripts/install_missing.sh"
+install_missing "${packages[@]}"
 
 cmake -S "$root" -B "$build" -G Ninja "$@"
 cmake --build "$build" -j "$(nproc)"

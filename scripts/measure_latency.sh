@@ -10,15 +10,8 @@ set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
-build=${MEASURE_BUILD_DIR:-$root/build-bench}
-"$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release >&2 || exit 1
-viewer=$build/mandelbrot
-replay=$build/mandelbrot-replay
-work=$(mktemp -d)
-# shellcheck source-path=SCRIPTDIR source=../tests/support/window_session.sh
-source "$root/tests/support/window_session.sh"
-trap 'end_session; rm -rf "$work"' EXIT
-require_tools Xvfb xdotool xwininfo import convert python3
+# shellcheck source=window_measurement.sh
+source "$root/scripts/window_measurement.sh"
 
 # The screens the answers show, headless.
 make_expected <<STEPS

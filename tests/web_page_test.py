@@ -16,8 +16,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from browser_session import (Browser, Expected, Failure, Server, fail, replay_click,  # noqa: E402
-                             replay_drag, replay_first_picture, require_tools, wait_until)
+from browser_session import (ISOLATING, PLAIN, WITHOUT_THREADS, Browser, Expected, fail,  # noqa: E402
+                             replay_click, replay_drag, replay_first_picture, require_tools,
+                             run_on_hosts, wait_until)
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 TITLE = "Mandelbroto funkcijos atvaizdavimas"
@@ -243,51 +244,36 @@ def main():
                   "type 500\n" + replay_click(270, 348) + replay_click(200, 372) +
                   "snap warning.png\nkey n\n" + replay_first_picture() + "snap zoomed.png\n")
 
-    hosts = {"isolating server": (False, True), "plain host": (True, True),
-             "plain host without the service worker": (True, False)}
-    for host, (plain, service_worker) in hosts.items():
-        server = Server(site, plain, service_worker)
-        page = Browser(work)
-        try:
-            page.open(server.url)
-            if not service_worker:
-                # Without threads: the viewer built for that, on the page's own thread.
-                wait_until(lambda: page.script("return [...document.scripts].some(s => "
-                                               "s.src.endsWith('/mandelbrot-single-thread.js'))"),
-                           "the page that cannot isolate itself to load the viewer without "
-                           "threads")
-                if page.script("return self.crossOriginIsolated"):
-                    fail("the page isolated itself without its service worker")
-                interaction(page, expected)
-                restart_and_zoom(page, expected)
-                break_key(page)
-            elif plain:
-                # The page isolates itself through its service worker, after one reload.
-                wait_until(lambda: page.script("return self.crossOriginIsolated"),
-                           "the page served without the headers to isolate itself")
-                interaction(page, expected)
-                restart_and_zoom(page, expected)
-                break_key(page)
-            else:
-                if not page.script("return self.crossOriginIsolated"):
-                    fail("the page served with the isolation headers is not isolated")
-                interaction(page, expected)
-                page.driver.find_element("css selector", "#notice button").click()
-                page.find_screen_area()
-                hidden_tab(page, expected)
-                without_webassembly(work, server)
-                without_simd(work, server, expected)
-                high_density(work, server, expected)
-        except Failure as failure:
-            print(f"FAIL ({host}): {failure}", file=sys.stderr)
-            for entry in page.driver.get_log("browser"):
-                print(entry, file=sys.stderr)
-            return 1
-        finally:
-            page.close()
-            server.close()
-    print("PASS")
-    return 0
+    def check(page, server, host):
+        if host == WITHOUT_THREADS[0]:
+            # Without threads: the viewer built for that, on the page's own thread.
+            wait_until(lambda: page.script("return [...document.scripts].some(s => "
+                                           "s.src.endsWith('/mandelbrot-single-thread.js'))"),
+                       "the page that cannot isolate itself to load the viewer without threads")
+            if page.script("return self.crossOriginIsolated"):
+                fail("the page isolated itself without its service worker")
+            interaction(page, expected)
+            restart_and_zoom(page, expected)
+            break_key(page)
+        elif host == PLAIN[0]:
+            # The page isolates itself through its service worker, after one reload.
+            wait_until(lambda: page.script("return self.crossOriginIsolated"),
+                       "the page served without the headers to isolate itself")
+            interaction(page, expected)
+            restart_and_zoom(page, expected)
+            break_key(page)
+        else:
+            if not page.script("return self.crossOriginIsolated"):
+                fail("the page served with the isolation headers is not isolated")
+            interaction(page, expected)
+            page.driver.find_element("css selector", "#notice button").click()
+            page.find_screen_area()
+            hidden_tab(page, expected)
+            without_webassembly(work, server)
+            without_simd(work, server, expected)
+            high_density(work, server, expected)
+
+    return run_on_hosts(site, work, [ISOLATING, PLAIN, WITHOUT_THREADS], check)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from browser_session import (Browser, Failure, Server, fail, require_tools,  # noqa: E402
+from browser_session import (ISOLATING, WITHOUT_THREADS, fail, require_tools, run_on_hosts,  # noqa: E402
                              wait_until)
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -114,69 +114,56 @@ def main():
     work = tempfile.mkdtemp()
     # The viewer with threads, and the one without, which a host that can neither send the
     # isolation headers nor run the page's service worker gets.
-    for threads in (True, False):
-        server = Server(site) if threads else Server(site, plain=True, service_worker=False)
-        page = Browser(work)
-        try:
-            page.open(server.url)
-            page.find_screen_area()
-            recordings = Recordings(page, replay,
-                                    os.path.join(work, "threads" if threads else "single"))
+    def check(page, server, host):
+        page.find_screen_area()
+        recordings = Recordings(page, replay, os.path.join(work, host.replace(" ", "-")))
 
-            # The session so far, downloaded while the program runs, replays to the page's screen.
-            session(page)
-            path, text = recordings.download()
-            final = recordings.replay_screen(path, STEPS_RAN_OUT)
-            expect_rgb(page, final, "the page's screen as the replay of its recording ends",
-                       last_pointer(text))
+        # The session so far, downloaded while the program runs, replays to the page's screen.
+        session(page)
+        path, text = recordings.download()
+        final = recordings.replay_screen(path, STEPS_RAN_OUT)
+        expect_rgb(page, final, "the page's screen as the replay of its recording ends",
+                   last_pointer(text))
 
-            # Ended by Esc, the whole session replays to the program's end.
+        # Ended by Esc, the whole session replays to the program's end.
+        page.keys(Keys.ESCAPE)
+        wait_until(lambda: "The program has ended" in page.notice(), "the end after Esc", 30)
+        ended, _ = recordings.download()
+        recordings.replay_screen(ended, 0)
+
+        # The first download, dropped on the page, plays to its replay's screen; the recording
+        # of the played run replays to that screen as well.
+        drop(page, "session.replay", text)
+        played_out(page)
+        expect_rgb(page, final, "the played recording's last screen", last_pointer(text))
+        replayed, replayed_text = recordings.download()
+        expect_rgb(page, recordings.replay_screen(replayed, STEPS_RAN_OUT),
+                   "the played run's own recording replayed", last_pointer(replayed_text))
+
+        # Dropped while a program runs, a recording starts from the program's start. This one
+        # waits ten minutes after the first picture; the first key hands the program over,
+        # which sees it and the keys after it: Esc until it ends.
+        drop(page, "waiting.replay", "timing exact\nidle 9332\nat 600\nidle 1\n")
+        wait_until(lambda: page.script("return window.seenPlaying"),
+                   "the playback to begin", 30)
+        page.keys(Keys.ESCAPE)
+        wait_until(lambda: not page.script(
+            "return document.body.classList.contains('playing')"), "the key to take over", 10)
+
+        def ended():
             page.keys(Keys.ESCAPE)
-            wait_until(lambda: "The program has ended" in page.notice(), "the end after Esc", 30)
-            ended, _ = recordings.download()
-            recordings.replay_screen(ended, 0)
+            return "The program has ended" in page.notice()
+        wait_until(ended, "the handed-over program to end by Esc", 30)
 
-            # The first download, dropped on the page, plays to its replay's screen; the recording
-            # of the played run replays to that screen as well.
-            drop(page, "session.replay", text)
-            played_out(page)
-            expect_rgb(page, final, "the played recording's last screen", last_pointer(text))
-            replayed, replayed_text = recordings.download()
-            expect_rgb(page, recordings.replay_screen(replayed, STEPS_RAN_OUT),
-                       "the played run's own recording replayed", last_pointer(replayed_text))
+        # A file that is not a script is refused with the line that is wrong.
+        bad = os.path.join(work, "bad.replay")
+        with open(bad, "w") as f:
+            f.write("timing exact\nidle 10\nfly 3\n")
+        page.driver.find_element("id", "recording-file").send_keys(bad)
+        wait_until(lambda: "line 3:" in page.notice() and "bad.replay" in page.notice(),
+                   "the bad recording refused", 30)
 
-            # Dropped while a program runs, a recording starts from the program's start. This one
-            # waits ten minutes after the first picture; the first key hands the program over,
-            # which sees it and the keys after it: Esc until it ends.
-            drop(page, "waiting.replay", "timing exact\nidle 9332\nat 600\nidle 1\n")
-            wait_until(lambda: page.script("return window.seenPlaying"),
-                       "the playback to begin", 30)
-            page.keys(Keys.ESCAPE)
-            wait_until(lambda: not page.script(
-                "return document.body.classList.contains('playing')"), "the key to take over", 10)
-
-            def ended():
-                page.keys(Keys.ESCAPE)
-                return "The program has ended" in page.notice()
-            wait_until(ended, "the handed-over program to end by Esc", 30)
-
-            # A file that is not a script is refused with the line that is wrong.
-            bad = os.path.join(work, "bad.replay")
-            with open(bad, "w") as f:
-                f.write("timing exact\nidle 10\nfly 3\n")
-            page.driver.find_element("id", "recording-file").send_keys(bad)
-            wait_until(lambda: "line 3:" in page.notice() and "bad.replay" in page.notice(),
-                       "the bad recording refused", 30)
-        except Failure as failure:
-            print(f"FAIL ({'threads' if threads else 'no threads'}): {failure}", file=sys.stderr)
-            for entry in page.driver.get_log("browser"):
-                print(entry, file=sys.stderr)
-            return 1
-        finally:
-            page.close()
-            server.close()
-    print("PASS")
-    return 0
+    return run_on_hosts(site, work, [ISOLATING, WITHOUT_THREADS], check)
 
 
 if __name__ == "__main__":

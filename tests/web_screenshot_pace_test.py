@@ -14,8 +14,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from browser_session import (Browser, Expected, Failure, Server, fail,  # noqa: E402
-                             replay_first_picture, require_tools, wait_until)
+from browser_session import (ISOLATING, WITHOUT_THREADS, Expected, fail, replay_first_picture,  # noqa: E402
+                             require_tools, run_on_hosts, wait_until)
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 PNG_COLOUR_TYPE = 25  # the byte of the header chunk that gives the colour type
@@ -91,24 +91,12 @@ def main():
     expected.make(replay_first_picture() + "snap default.png\n")
     # The viewer with threads, and the one without, which a host that can neither send the
     # isolation headers nor run the page's service worker gets.
-    for threads in (True, False):
-        server = Server(site) if threads else Server(site, plain=True, service_worker=False)
-        page = Browser(work)
-        try:
-            page.open(server.url)
-            page.find_screen_area()
-            screenshots(page, expected, os.path.join(work, "threads" if threads else "single"))
-            period_pace(page, expected)
-        except Failure as failure:
-            print(f"FAIL ({'threads' if threads else 'no threads'}): {failure}", file=sys.stderr)
-            for entry in page.driver.get_log("browser"):
-                print(entry, file=sys.stderr)
-            return 1
-        finally:
-            page.close()
-            server.close()
-    print("PASS")
-    return 0
+    def check(page, server, host):
+        page.find_screen_area()
+        screenshots(page, expected, os.path.join(work, host.replace(" ", "-")))
+        period_pace(page, expected)
+
+    return run_on_hosts(site, work, [ISOLATING, WITHOUT_THREADS], check)
 
 
 if __name__ == "__main__":

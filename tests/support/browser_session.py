@@ -73,6 +73,36 @@ class Server:
         self.process.wait()
 
 
+# The hosts a page can be served from: with the isolation headers; plain, where the page isolates
+# itself through its service worker; and plain without the service worker, where it runs the
+# viewer without threads. Each is a name and the Server's arguments (plain, service_worker).
+ISOLATING = ("isolating server", (False, True))
+PLAIN = ("plain host", (True, True))
+WITHOUT_THREADS = ("plain host without the service worker", (True, False))
+
+
+def run_on_hosts(site, work, hosts, check):
+    """Opens the page served from each host in a fresh browser and calls check(page, server,
+    host) with the host's name. Prints PASS, or the first failure with the browser's log, and
+    gives the test's exit status."""
+    for host, (plain, service_worker) in hosts:
+        server = Server(site, plain, service_worker)
+        page = Browser(work)
+        try:
+            page.open(server.url)
+            check(page, server, host)
+        except Failure as failure:
+            print(f"FAIL ({host}): {failure}", file=sys.stderr)
+            for entry in page.driver.get_log("browser"):
+                print(entry, file=sys.stderr)
+            return 1
+        finally:
+            page.close()
+            server.close()
+    print("PASS")
+    return 0
+
+
 def chromium_options(profile, extra):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")

@@ -3,8 +3,8 @@
 #include <utility>
 #include <variant>
 
-#include "platform/screen.h"
 #include "platform/png/png_file.h"
+#include "platform/screen.h"
 #include "platform/stop.h"
 
 ScriptedBackend::ScriptedBackend(Script script, std::function<std::string()> stateLine,

@@ -21,18 +21,11 @@
 #include "platform/screen.h"
 #include "platform/scripted/script.h"
 #include "platform/sdl/key_map.h"
+#include "support/mouse_reading.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Reading = std::array<int, 3>;  // buttons, x, y
-
-Reading poll() {
-  float buttons = 0, x = 0, y = 0;
-  mouseStatus(buttons, x, y);
-  return {static_cast<int>(buttons), static_cast<int>(x), static_cast<int>(y)};
-}
-
 // Runs code as the program with the backend and gives its exit status.
 int run(SdlBackend& backend, const std::function<void()>& code) {
   return runSystem(backend, code);

@@ -16,18 +16,11 @@
 #include "platform/screen.h"
 #include "platform/scripted/script.h"
 #include "platform/web/page.h"
+#include "support/mouse_reading.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Reading = std::array<int, 3>;  // buttons, x, y
-
-Reading poll() {
-  float buttons = 0, x = 0, y = 0;
-  mouseStatus(buttons, x, y);
-  return {static_cast<int>(buttons), static_cast<int>(x), static_cast<int>(y)};
-}
-
 // Polls until the input given so far has all been taken in, each change at polls of its own,
 // and gives the last reading.
 Reading settle() {

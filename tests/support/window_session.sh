@@ -36,7 +36,10 @@ end_session() {
 # 2); Xvfb picks a free display itself and names it once it accepts clients.
 start_display() {
   local size=${1:-1600x1200}
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: by default the server starts afresh whenever its last client leaves, and a client
+  # that connects just then (the window manager after the readiness check) is refused.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
   xvfb_pid=$!
   timeout 20 sh -c "until [ -s '$work/display' ]; do sleep 0.1; done" ||
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"

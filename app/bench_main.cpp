@@ -31,16 +31,16 @@
 #include <vector>
 
 #include "command_line.h"
-#include "platform/poll_record.h"
-#include "platform/screen.h"
-#include "platform/scripted/recording.h"
-#include "platform/scripted/test_backend.h"
 #include "render/block_renderer.h"
-#include "render/block_walk.h"
-#include "render/escape_count.h"
-#include "render/evaluate_point.h"
+#include "render/fast/escape_count.h"
+#include "render/reference/block_walk.h"
+#include "render/reference/evaluate_point.h"
 #include "render/render_engine.h"
-#include "shared/view_parameters.h"
+#include "script/poll_record.h"
+#include "script/recording.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
+#include "test_backend/test_backend.h"
 
 extern char** environ;
 

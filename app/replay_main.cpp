@@ -23,14 +23,14 @@
 
 #include "command_line.h"
 #include "control/program.h"
-#include "platform/png/png_file.h"
-#include "platform/screen.h"
-#include "platform/scripted/json_line.h"
-#include "platform/scripted/script.h"
-#include "platform/scripted/scripted_backend.h"
+#include "png/png_file.h"
 #include "render/render_engine.h"
-#include "shared/view_parameters.h"
-#include "shared/widget_table.h"
+#include "replay/json_line.h"
+#include "replay/replay_backend.h"
+#include "script/script.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
+#include "state/widget_table.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ std::string stateLine() {
 }
 
 int replay(Script script, const std::optional<std::string>& out) {
-  ScriptedBackend backend(std::move(script), stateLine);
+  ReplayBackend backend(std::move(script), stateLine);
   int status = runSystem(backend, programEntry);
   if (out) {
     try {

@@ -21,13 +21,13 @@
 #include <string_view>
 #include <thread>
 
+#include "backend/backend.h"
 #include "command_line.h"
 #include "control/program.h"
-#include "platform/backend.h"
-#include "platform/scripted/recording.h"
-#include "platform/scripted/script.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/window.h"
+#include "live/live_backend.h"
+#include "script/recording.h"
+#include "script/script.h"
+#include "window/window.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ std::optional<Script> readRecording(const std::string& name) {
 }
 
 // Runs the program in the window until it ends or the window is closed.
-int runInWindow(Window& window, SdlBackend& backend) {
+int runInWindow(Window& window, LiveBackend& backend) {
   std::atomic<bool> systemEnded{false};
   int status = 0;
   std::thread system([&] {
@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
     if (recording) unlink(options.record->c_str());
     return 1;
   }
-  SdlBackend backend;
+  SystemWait wait;
+  LiveBackend backend(wait);
   backend.pace().set(options.pace);
   if (recording) backend.observe(*recording);
   if (played) backend.play(std::move(*played));

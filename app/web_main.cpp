@@ -16,21 +16,23 @@
 #include <thread>
 #include <utility>
 
+#include "backend/backend.h"
 #include "control/program.h"
-#include "platform/backend.h"
-#include "platform/screen.h"
-#include "platform/scripted/recording.h"
-#include "platform/scripted/script.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/web/page.h"
+#include "live/live_backend.h"
+#include "page/page.h"
 #include "render/render_engine.h"
+#include "script/recording.h"
+#include "script/script.h"
+#include "services/screen.h"
+#include "wait/system_wait.h"
 
 namespace {
 
 struct Run {
   MemoryRecording recording;
   RecordingWriter writer{recording, MANDELBROT_VERSION, std::time(nullptr)};
-  SdlBackend backend;
+  SystemWait wait;
+  LiveBackend backend{wait};
   Page page{backend};
 };
 // Kept until the program is started again, when the system thread no longer uses it.

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen.h"
-#include "platform/scripted/test_backend.h"
-#include "platform/text.h"
+#include "services/screen.h"
+#include "services/text.h"
+#include "test_backend/test_backend.h"
 #include "widgets/field_editor.h"
 
 namespace {

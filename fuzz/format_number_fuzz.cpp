@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/number_text.h"
+#include "services/number_text.h"
 
 namespace {
 

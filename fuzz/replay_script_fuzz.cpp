@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/scripted/script.h"
+#include "script/script.h"
+#include "services/screen.h"
 
 namespace {
 

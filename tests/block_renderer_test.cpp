@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "render/evaluate_point.h"
-#include "shared/view_parameters.h"
+#include "render/reference/block_walk.h"
+#include "render/reference/evaluate_point.h"
+#include "render/reference/reference_engine.h"
+#include "services/mouse.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {

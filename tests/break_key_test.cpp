@@ -5,14 +5,14 @@
 #include <functional>
 #include <string>
 
-#include "platform/render_running.h"
-#include "platform/screen.h"
-#include "platform/scripted/test_backend.h"
-#include "platform/stop.h"
-#include "platform/text.h"
-#include "shared/widget_table.h"
+#include "services/render_running.h"
+#include "services/screen.h"
+#include "services/stop.h"
+#include "services/text.h"
+#include "state/widget_table.h"
 #include "support/observed_run.h"
 #include "support/screen_fixture.h"
+#include "test_backend/test_backend.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/screen.h"
+#include "services/screen.h"
 #include "support/service_checks.h"
 
 namespace {

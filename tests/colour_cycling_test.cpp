@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/stop.h"
 #include "render/block_renderer.h"
+#include "services/keyboard.h"
+#include "services/mouse.h"
+#include "services/screen.h"
+#include "services/stop.h"
 #include "support/service_checks.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "render/evaluate_point.h"
+#include "render/reference/evaluate_point.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/screen.h"
-#include "shared/view_parameters.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {

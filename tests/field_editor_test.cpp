@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "services/keyboard.h"
+#include "services/mouse.h"
+#include "services/screen.h"
+#include "services/text.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "shared/widget_table.h"
+#include "services/keyboard.h"
+#include "state/widget_table.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/text.h"
-#include "shared/widget_table.h"
+#include "services/mouse.h"
+#include "services/screen.h"
+#include "services/text.h"
+#include "state/widget_table.h"
 #include "support/service_checks.h"
 #include "widgets/button_face.h"
 

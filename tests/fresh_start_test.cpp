@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "control/program.h"
-#include "platform/screen.h"
-#include "shared/view_parameters.h"
-#include "shared/widget_table.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
+#include "state/widget_table.h"
 #include "support/observed_run.h"
 #include "support/random_script.h"
 

@@ -12,11 +12,11 @@
 
 #include "control/program.h"
 #include "control/zoom.h"
-#include "platform/number_text.h"
-#include "platform/render_running.h"
-#include "platform/screen.h"
-#include "shared/view_parameters.h"
-#include "shared/widget_table.h"
+#include "services/number_text.h"
+#include "services/render_running.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
+#include "state/widget_table.h"
 #include "support/observed_run.h"
 #include "support/screen_fixture.h"
 

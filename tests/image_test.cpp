@@ -1,4 +1,4 @@
-#include "platform/image.h"
+#include "services/image.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/screen.h"
-#include "shared/program_state.h"
+#include "services/screen.h"
+#include "state/program_state.h"
 #include "support/service_checks.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/scripted/test_backend.h"
-#include "platform/stop.h"
-#include "platform/text.h"
-#include "platform/wait_key_or_click.h"
+#include "services/clock.h"
+#include "services/keyboard.h"
+#include "services/mouse.h"
+#include "services/screen.h"
+#include "services/stop.h"
+#include "services/text.h"
+#include "services/wait_key_or_click.h"
+#include "test_backend/test_backend.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "control/program.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "render/block_renderer.h"
-#include "shared/view_parameters.h"
+#include "services/keyboard.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {

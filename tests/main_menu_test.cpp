@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/text.h"
 #include "render/block_renderer.h"
-#include "shared/program_state.h"
-#include "shared/widget_table.h"
+#include "services/image.h"
+#include "services/keyboard.h"
+#include "services/mouse.h"
+#include "services/screen.h"
+#include "services/text.h"
+#include "state/program_state.h"
+#include "state/widget_table.h"
 #include "support/pop_up.h"
 #include "support/screen_fixture.h"
 

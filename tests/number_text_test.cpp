@@ -1,4 +1,4 @@
-#include "platform/number_text.h"
+#include "services/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "platform/scripted/test_backend.h"
-#include "platform/stop.h"
+#include "services/stop.h"
+#include "test_backend/test_backend.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen.h"
 #include "render/block_renderer.h"
+#include "services/screen.h"
 #include "support/service_checks.h"
 
 namespace {

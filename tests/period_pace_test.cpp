@@ -1,17 +1,18 @@
 // The period pace: how long the render's work takes, and what ends a wait.
-#include "platform/sdl/period_pace.h"
+#include "live/period_pace.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "platform/backend.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/render_running.h"
-#include "platform/render_work.h"
-#include "platform/sdl/sdl_backend.h"
+#include "backend/backend.h"
+#include "live/live_backend.h"
+#include "services/keyboard.h"
+#include "services/mouse.h"
+#include "services/render_running.h"
+#include "services/render_work.h"
+#include "wait/system_wait.h"
 
 namespace {
 
@@ -22,13 +23,15 @@ using std::chrono::seconds;
 const Clock::time_point start = Clock::now();
 
 TEST(PeriodPace, AtTheFullPaceNothingWaits) {
-  PeriodPace pace;
+  SystemWait wait;
+  PeriodPace pace(wait);
   EXPECT_EQ(pace.pace(), Pace::full);
   EXPECT_EQ(pace.dueAfter(10'000'000, start), std::nullopt);
 }
 
 TEST(PeriodPace, TheFirstPictureTakesAboutTwentySeconds) {
-  PeriodPace pace(Pace::period);
+  SystemWait wait;
+  PeriodPace pace(wait, Pace::period);
   const auto due = pace.dueAfter(2346788, start);
   ASSERT_TRUE(due);
   EXPECT_NEAR(std::chrono::duration<double>(*due - start).count(), 20, 0.5);
@@ -37,7 +40,8 @@ TEST(PeriodPace, TheFirstPictureTakesAboutTwentySeconds) {
 // The moment the work is done moves on by the work, however long the program itself took for
 // it, until the program falls behind: then the pace starts afresh instead of catching up.
 TEST(PeriodPace, TimeFollowsTheWork) {
-  PeriodPace pace(Pace::period);
+  SystemWait wait;
+  PeriodPace pace(wait, Pace::period);
   const double rate = PeriodPace::iterationsPerSecond;
   EXPECT_EQ(pace.dueAfter(static_cast<std::int64_t>(rate), start), start + seconds(1));
   EXPECT_EQ(pace.dueAfter(static_cast<std::int64_t>(rate / 2), start + milliseconds(200)),
@@ -52,7 +56,8 @@ TEST(PeriodPace, TimeFollowsTheWork) {
 }
 
 TEST(PeriodPace, TheKeySwitchesBetweenThePaces) {
-  PeriodPace pace;
+  SystemWait wait;
+  PeriodPace pace(wait);
   EXPECT_EQ(pace.toggle(), Pace::period);
   EXPECT_EQ(pace.pace(), Pace::period);
   EXPECT_EQ(pace.toggle(), Pace::full);
@@ -61,7 +66,8 @@ TEST(PeriodPace, TheKeySwitchesBetweenThePaces) {
 
 // A wait an hour long that did not end on these would hold the test until its time limit.
 TEST(PeriodPace, InputEndsAWaitAtOnce) {
-  PeriodPace pace(Pace::period);
+  SystemWait wait;
+  PeriodPace pace(wait, Pace::period);
   std::thread window([&] {
     std::this_thread::sleep_for(milliseconds(20));
     pace.inputArrived();
@@ -71,7 +77,8 @@ TEST(PeriodPace, InputEndsAWaitAtOnce) {
 }
 
 TEST(PeriodPace, InputBeforeAWaitEndsItAndIsThenSeen) {
-  PeriodPace pace(Pace::period);
+  SystemWait wait;
+  PeriodPace pace(wait, Pace::period);
   pace.inputArrived();
   pace.waitUntil(Clock::now() + std::chrono::hours(1));
   // The next wait is not ended by the same input again.
@@ -81,7 +88,8 @@ TEST(PeriodPace, InputBeforeAWaitEndsItAndIsThenSeen) {
 }
 
 TEST(PeriodPace, SwitchingToTheFullPaceEndsAWait) {
-  PeriodPace pace(Pace::period);
+  SystemWait wait;
+  PeriodPace pace(wait, Pace::period);
   std::thread window([&] {
     std::this_thread::sleep_for(milliseconds(20));
     pace.toggle();
@@ -95,7 +103,8 @@ TEST(PeriodPace, SwitchingToTheFullPaceEndsAWait) {
 // poll, a key typed during the wait ends it, and that poll's program sees the key. An hour of
 // work that did not end so would hold the test until its time limit.
 TEST(PeriodPace, AKeyEndsTheRendersWaitAndIsSeenAtOnce) {
-  SdlBackend backend;
+  SystemWait wait;
+  LiveBackend backend(wait);
   backend.pace().set(Pace::period);
   std::string key;
   std::thread window([&] {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "effects/outline_trail.h"
-#include "platform/render_running.h"
-#include "platform/screen.h"
-#include "platform/stop.h"
-#include "shared/view_parameters.h"
+#include "services/render_running.h"
+#include "services/screen.h"
+#include "services/stop.h"
+#include "state/view_parameters.h"
 #include "support/observed_run.h"
 #include "support/random_script.h"
 

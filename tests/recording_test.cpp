@@ -1,6 +1,6 @@
 // Recordings: the text written for each kind of poll, the file that is never written over, and
 // sessions of the whole program recorded and replayed, the same screen at every poll.
-#include "platform/scripted/recording.h"
+#include "script/recording.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/scripted/script.h"
-#include "shared/view_parameters.h"
+#include "script/script.h"
+#include "services/keyboard.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
 #include "support/observed_run.h"
 
 namespace {

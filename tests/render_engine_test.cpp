@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render_work.h"
-#include "platform/screen.h"
-#include "platform/stop.h"
 #include "render/block_renderer.h"
-#include "render/escape_count.h"
-#include "render/evaluate_point.h"
-#include "shared/view_parameters.h"
+#include "render/fast/escape_count.h"
+#include "render/reference/evaluate_point.h"
+#include "services/render_work.h"
+#include "services/screen.h"
+#include "services/stop.h"
+#include "state/view_parameters.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -16,17 +16,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/png/png_file.h"
-#include "platform/screen.h"
-#include "platform/scripted/json_line.h"
-#include "platform/scripted/script.h"
-#include "platform/scripted/scripted_backend.h"
-#include "platform/stop.h"
+#include "backend/backend.h"
+#include "png/png_file.h"
 #include "render/block_renderer.h"
+#include "replay/json_line.h"
+#include "replay/replay_backend.h"
+#include "script/script.h"
+#include "services/clock.h"
+#include "services/keyboard.h"
+#include "services/mouse.h"
+#include "services/screen.h"
+#include "services/stop.h"
 #include "support/png_image.h"
 #include "support/screen_fixture.h"
 
@@ -52,7 +52,7 @@ Replay replay(
     std::function<std::string()> stateLine = [] { return "{}"; }) {
   std::istringstream in(script);
   std::ostringstream stateOut, reportOut;
-  ScriptedBackend backend(parseScript(in), std::move(stateLine), stateOut, reportOut);
+  ReplayBackend backend(parseScript(in), std::move(stateLine), stateOut, reportOut);
   const int status = runSystem(backend, entry);
   return {status, stateOut.str(), reportOut.str()};
 }
@@ -78,7 +78,7 @@ float seconds(double s) {
   return static_cast<float>(s);
 }
 
-TEST(ScriptedBackend, ClockStartsAtNoonAndMovesOneMillisecondAPoll) {
+TEST(ReplayBackend, ClockStartsAtNoonAndMovesOneMillisecondAPoll) {
   std::vector<float> clocks;
   const Replay r = replay("idle 2\nclock 86399.998\nidle 3", [&] {
     clocks.push_back(clockSeconds());  // before any poll
@@ -96,7 +96,7 @@ TEST(ScriptedBackend, ClockStartsAtNoonAndMovesOneMillisecondAPoll) {
   EXPECT_EQ(clocks[1], 43200) << "1 ms is below a 32-bit real's step at noon";
 }
 
-TEST(ScriptedBackend, InputStepsAreFollowedByFiveQuietPolls) {
+TEST(ReplayBackend, InputStepsAreFollowedByFiveQuietPolls) {
   std::vector<Poll> polls;
   const Replay r = replay("move 10 20\nmove 30 40\nidle 3\nmove 1 2", recordPolls(polls));
   EXPECT_EQ(r.status, stepsRanOutStatus);
@@ -111,7 +111,7 @@ TEST(ScriptedBackend, InputStepsAreFollowedByFiveQuietPolls) {
   EXPECT_EQ(polls[15].y, 2);
 }
 
-TEST(ScriptedBackend, IdleMakesThisPollAndTheNextNMinusOnePassQuietly) {
+TEST(ReplayBackend, IdleMakesThisPollAndTheNextNMinusOnePassQuietly) {
   std::vector<Poll> polls;
   replay("idle 1\nidle 4\nmove 5 5", recordPolls(polls));
   ASSERT_EQ(polls.size(), 1u + 4u + 6u);
@@ -119,7 +119,7 @@ TEST(ScriptedBackend, IdleMakesThisPollAndTheNextNMinusOnePassQuietly) {
   EXPECT_EQ(polls[5].x, 5);
 }
 
-TEST(ScriptedBackend, WaitClockStateAndSnapAreCarriedOutAtOnce) {
+TEST(ReplayBackend, WaitClockStateAndSnapAreCarriedOutAtOnce) {
   std::vector<Poll> polls;
   const fs::path snap = scratchFile("at_once.png");
   const Replay r = replay(
@@ -134,14 +134,14 @@ TEST(ScriptedBackend, WaitClockStateAndSnapAreCarriedOutAtOnce) {
   fs::remove(snap);
 }
 
-TEST(ScriptedBackend, WaitWrapsAtMidnight) {
+TEST(ReplayBackend, WaitWrapsAtMidnight) {
   std::vector<Poll> polls;
   replay("clock 86399\nwait 2.5\nidle 1", recordPolls(polls));
   ASSERT_EQ(polls.size(), 1u);
   EXPECT_EQ(polls[0].clock, seconds(1.5));
 }
 
-TEST(ScriptedBackend, HowTheRunEnds) {
+TEST(ReplayBackend, HowTheRunEnds) {
   std::vector<Poll> polls;
   EXPECT_EQ(replay("", recordPolls(polls)).status, stepsRanOutStatus);
   EXPECT_TRUE(polls.empty());
@@ -150,7 +150,7 @@ TEST(ScriptedBackend, HowTheRunEnds) {
   EXPECT_EQ(replay("idle 100", [] { endProgram(7); }).status, 7);
 }
 
-TEST(ScriptedBackend, ButtonsAddUpUntilRelease) {
+TEST(ReplayBackend, ButtonsAddUpUntilRelease) {
   std::vector<Poll> polls;
   replay("press left\npress right\nrelease\npress left+middle\nidle 1", recordPolls(polls));
   ASSERT_EQ(polls.size(), 25u);
@@ -159,7 +159,7 @@ TEST(ScriptedBackend, ButtonsAddUpUntilRelease) {
     EXPECT_EQ(polls[i].buttons, expected[i / 6]) << "poll " << i + 1;
 }
 
-TEST(ScriptedBackend, ReleaseOfNamedButtonsKeepsTheOthersDown) {
+TEST(ReplayBackend, ReleaseOfNamedButtonsKeepsTheOthersDown) {
   std::vector<Poll> polls;
   replay("press left+right+middle\nrelease right\nrelease left+middle\nidle 1", recordPolls(polls));
   ASSERT_EQ(polls.size(), 19u);
@@ -170,7 +170,7 @@ TEST(ScriptedBackend, ReleaseOfNamedButtonsKeepsTheOthersDown) {
 
 // Exact timing: what the steps before an `idle` give is what its first poll sees, and the
 // clock stands where `clock` put it.
-TEST(ScriptedBackend, ExactTimingAppliesInputAtTheNextPollWithNoQuietPolls) {
+TEST(ReplayBackend, ExactTimingAppliesInputAtTheNextPollWithNoQuietPolls) {
   std::vector<Poll> polls;
   const Replay r = replay(
       "timing exact\nclock 100.25\nidle 2\nmove 10 20\npress left\nidle 1\nat 3.5\n"
@@ -185,7 +185,7 @@ TEST(ScriptedBackend, ExactTimingAppliesInputAtTheNextPollWithNoQuietPolls) {
   EXPECT_EQ(polls, expected) << "input left at the end is seen by one more poll";
 }
 
-TEST(ScriptedBackend, TickMovesTheClockAtEachPollAfterTheFirst) {
+TEST(ReplayBackend, TickMovesTheClockAtEachPollAfterTheFirst) {
   std::vector<Poll> polls;
   replay("timing exact\nclock 10\ntick 3 0.01\nmove 1 1\nidle 1", recordPolls(polls));
   ASSERT_EQ(polls.size(), 4u);
@@ -193,7 +193,7 @@ TEST(ScriptedBackend, TickMovesTheClockAtEachPollAfterTheFirst) {
   for (std::size_t i = 0; i < polls.size(); ++i) EXPECT_EQ(polls[i].clock, expected[i]) << i;
 }
 
-TEST(ScriptedBackend, ExactTimingStartsWithTheClockOfTheLeadingClockSteps) {
+TEST(ReplayBackend, ExactTimingStartsWithTheClockOfTheLeadingClockSteps) {
   float before = 0;
   replay("timing exact\nclock 7.5\nidle 1", [&] {
     before = clockSeconds();
@@ -205,7 +205,7 @@ TEST(ScriptedBackend, ExactTimingStartsWithTheClockOfTheLeadingClockSteps) {
   EXPECT_EQ(before, 43200) << "by polls, every step waits for a poll";
 }
 
-TEST(ScriptedBackend, CloseEndsTheProgramAtItsNextStepWithStatusZero) {
+TEST(ReplayBackend, CloseEndsTheProgramAtItsNextStepWithStatusZero) {
   int polls = 0;
   const Replay r = replay("timing exact\nidle 3\nclose\nidle 100", [&] {
     float b, x, y;
@@ -218,7 +218,7 @@ TEST(ScriptedBackend, CloseEndsTheProgramAtItsNextStepWithStatusZero) {
   EXPECT_EQ(polls, 4);
 }
 
-TEST(ScriptedBackend, KeysWaitInTheBufferUntilRead) {
+TEST(ReplayBackend, KeysWaitInTheBufferUntilRead) {
   std::vector<std::string> keys;
   const Replay r = replay("key a\nkey Left\ntype b \nidle 1", [&] {
     float b, x, y;
@@ -237,7 +237,7 @@ void onTextScreen(const std::function<void()>& code) {
   code();
 }
 
-TEST(ScriptedBackend, BreakGivesTheStopReportAndEndsAfterOneMoreKey) {
+TEST(ReplayBackend, BreakGivesTheStopReportAndEndsAfterOneMoreKey) {
   std::vector<Poll> polls;
   const Replay r =
       replay("key a\nbreak\nstate\nkey x\nidle 1000", [&] { onTextScreen(recordPolls(polls)); });
@@ -252,7 +252,7 @@ TEST(ScriptedBackend, BreakGivesTheStopReportAndEndsAfterOneMoreKey) {
   EXPECT_EQ(noKey.reports, "*Break*\nHit any key to return to system\n");
 }
 
-TEST(ScriptedBackend, FailureReport) {
+TEST(ReplayBackend, FailureReport) {
   const Replay r = replay("key x", [] { onTextScreen([] { stopWithFailure("Overflow"); }); });
   EXPECT_EQ(r.status, failureExitStatus);
   EXPECT_EQ(r.reports, "\nOverflow\n\nHit any key to return to system\n");

@@ -1,4 +1,4 @@
-#include "platform/screen.h"
+#include "services/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/text.h"
+#include "services/text.h"
 #include "support/service_checks.h"
 
 namespace {

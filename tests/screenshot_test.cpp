@@ -1,5 +1,5 @@
 // F12's picture file: its folder, its name, its content, and a folder that cannot take it.
-#include "platform/sdl/screenshot.h"
+#include "window/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/png/png_file.h"
+#include "png/png_file.h"
 #include "support/png_image.h"
 
 namespace {

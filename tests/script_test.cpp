@@ -1,4 +1,4 @@
-#include "platform/scripted/script.h"
+#include "script/script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "services/keyboard.h"
 
 namespace {
 

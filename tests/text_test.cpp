@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "services/text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "platform/font.h"
-#include "platform/screen.h"
+#include "services/font.h"
+#include "services/screen.h"
 #include "support/service_checks.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shared/view_parameters.h"
+#include "state/view_parameters.h"
 
 #include <gtest/gtest.h>
 

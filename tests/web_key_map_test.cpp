@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/web/key_map.h"
+#include "page/key_map.h"
+#include "services/keyboard.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/backend.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/scripted/script.h"
-#include "platform/web/page.h"
+#include "backend/backend.h"
+#include "page/page.h"
+#include "script/script.h"
+#include "services/keyboard.h"
+#include "services/mouse.h"
+#include "services/screen.h"
 #include "support/mouse_reading.h"
 
 namespace {
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 // and gives the last reading.
 Reading settle() {
   Reading last{};
-  for (int i = 0; i < 4 * SdlBackend::pollsPerInput; ++i) last = poll();
+  for (int i = 0; i < 4 * LiveBackend::pollsPerInput; ++i) last = poll();
   return last;
 }
 
@@ -36,7 +36,8 @@ std::array<int, 4> canvasPixel(const Page& page, int x, int y) {
 }
 
 struct PageRun {
-  SdlBackend backend{{0ms, 0ms}};
+  SystemWait wait;
+  LiveBackend backend{wait, {0ms, 0ms}};
   Page page{backend};
   void run(const std::function<void()>& code) { runSystem(backend, code); }
 };

@@ -1,9 +1,9 @@
-#include "shared/widget_table.h"
+#include "state/widget_table.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/number_text.h"
-#include "shared/view_parameters.h"
+#include "services/number_text.h"
+#include "state/view_parameters.h"
 
 namespace {
 

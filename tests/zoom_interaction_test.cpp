@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "control/program.h"
-#include "platform/screen.h"
 #include "render/block_renderer.h"
-#include "shared/view_parameters.h"
+#include "services/screen.h"
+#include "state/view_parameters.h"
 #include "support/observed_run.h"
 #include "support/screen_fixture.h"
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "platform/image.h"
-#include "platform/keyboard.h"
-#include "shared/program_state.h"
-#include "shared/view_parameters.h"
-#include "shared/widget_table.h"
+#include "services/image.h"
+#include "services/keyboard.h"
+#include "state/program_state.h"
+#include "state/view_parameters.h"
+#include "state/widget_table.h"
 #include "support/screen_fixture.h"
 
 namespace {

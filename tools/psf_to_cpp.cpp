@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   std::FILE* out = std::fopen(argv[2], "w");
   if (!out) return fail("cannot write the output");
   std::fprintf(out, "// Generated at build time from %s. Do not edit.\n", argv[1]);
-  std::fprintf(out, "#include \"platform/font.h\"\n\n");
+  std::fprintf(out, "#include \"services/font.h\"\n\n");
   std::fprintf(out, "const std::array<std::array<std::uint8_t, 8>, 256> fontGlyphs = {{\n");
   int missing = 0;
   for (std::uint32_t code = 0; code < 256; ++code) {

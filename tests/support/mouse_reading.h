@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/mouse.h"
+#include "services/mouse.h"
 
 using Reading = std::array<int, 3>;  // buttons, x, y
 

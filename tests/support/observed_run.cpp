@@ -3,10 +3,10 @@
 #include <utility>
 #include <variant>
 
+#include "backend/backend.h"
 #include "control/program.h"
-#include "platform/backend.h"
-#include "platform/screen.h"
-#include "platform/scripted/script.h"
+#include "script/script.h"
+#include "services/screen.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ Script parsed(const std::string& script) {
 }  // namespace
 
 ObservedRun::ObservedRun(const std::string& script, std::function<void(int poll)> observe)
-    : ScriptedBackend(
+    : ReplayBackend(
           parsed(script), [] { return std::string(); }, states_, reports_),
       observe_(std::move(observe)) {}
 
 MouseReading ObservedRun::pollMouse() {
   observe_(++polls_);
-  return ScriptedBackend::pollMouse();
+  return ReplayBackend::pollMouse();
 }
 
 std::string click(int x, int y) {
@@ -37,7 +37,7 @@ int pollsOf(const std::string& script) {
     if (const auto* idle = std::get_if<step::Idle>(&s)) {
       polls += idle->polls;
     } else if (isInput(s)) {
-      polls += 1 + ScriptedBackend::quietPollsAfterInput;
+      polls += 1 + ReplayBackend::quietPollsAfterInput;
     }
   }
   return polls;

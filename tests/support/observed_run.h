@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted/scripted_backend.h"
+#include "replay/replay_backend.h"
 
-class ObservedRun : public ScriptedBackend {
+class ObservedRun : public ReplayBackend {
  public:
   ObservedRun(const std::string& script, std::function<void(int poll)> observe);
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/mouse.h"
-#include "shared/program_state.h"
-#include "shared/widget_table.h"
+#include "services/mouse.h"
+#include "state/program_state.h"
+#include "state/widget_table.h"
 #include "support/screen_fixture.h"
 
 PopUpRun openOverPicture(TestBackend& backend, const std::string& what,

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/scripted/test_backend.h"
+#include "services/screen.h"
+#include "test_backend/test_backend.h"
 
 struct PopUpRun {
   std::vector<Screen> shown;  // the screen at each poll

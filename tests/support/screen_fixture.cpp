@@ -1,9 +1,9 @@
 #include "support/screen_fixture.h"
 
-#include "platform/screen.h"
-#include "platform/text.h"
 #include "render/block_renderer.h"
-#include "shared/view_parameters.h"
+#include "services/screen.h"
+#include "services/text.h"
+#include "state/view_parameters.h"
 
 int onFreshScreen(TestBackend& backend, const std::function<void()>& code) {
   return runWith(backend, [&] {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/screen.h"
-#include "platform/scripted/test_backend.h"
+#include "services/screen.h"
+#include "test_backend/test_backend.h"
 
 // The 640 x 480 screen with its 80 x 60 grid, the default parameters, then the code.
 int onFreshScreen(TestBackend& backend, const std::function<void()>& code);

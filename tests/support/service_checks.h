@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/stop.h"
+#include "services/stop.h"
 #include "support/screen_fixture.h"
 
 // Runs the code on a fresh 640 x 480 screen with its 80 x 60 grid; the code must not stop the

@@ -1,0 +1,93 @@
+#include "page/key_map.h"
+
+#include "services/keyboard.h"
+
+namespace {
+
+std::string extendedKey(int scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+struct KeyText {
+  std::string_view name;
+  std::string text;
+};
+
+// Keys by their place on the keyboard, so that every layout gives the same texts.
+const KeyText controlKeys[] = {
+    {"Escape", "\x1b"},
+    {"Enter", "\r"},
+    {"NumpadEnter", "\r"},
+    {"Backspace", "\b"},
+    {"Tab", "\t"},
+    {"ArrowLeft", keyText::left},
+    {"ArrowRight", keyText::right},
+    {"ArrowUp", keyText::up},
+    {"ArrowDown", keyText::down},
+    {"Home", keyText::home},
+    {"End", keyText::end},
+    {"PageUp", extendedKey(73)},
+    {"PageDown", extendedKey(81)},
+    {"Insert", extendedKey(82)},
+    {"Delete", keyText::del},
+};
+
+// The numeric pad without Num Lock is the cursor block; browsers then name its keys by the
+// cursor key they stand for.
+const KeyText padKeys[] = {
+    {"ArrowLeft", keyText::left}, {"ArrowRight", keyText::right}, {"ArrowUp", keyText::up},
+    {"ArrowDown", keyText::down}, {"Home", keyText::home},        {"End", keyText::end},
+    {"PageUp", extendedKey(73)},  {"PageDown", extendedKey(81)},  {"Insert", extendedKey(82)},
+    {"Delete", keyText::del},
+};
+
+template <std::size_t n>
+std::string lookUp(const KeyText (&table)[n], std::string_view name) {
+  for (const KeyText& entry : table) {
+    if (entry.name == name) return entry.text;
+  }
+  return {};
+}
+
+// F1 to F10 by the number in the key's name.
+int functionKeyNumber(std::string_view code) {
+  if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return 0;
+  int n = 0;
+  for (const char c : code.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= 10 ? n : 0;
+}
+
+// One printable ASCII character typed without Ctrl, Alt or Meta, which give no text.
+bool typesCharacter(const PageKey& key) {
+  return !key.ctrl && !key.alt && !key.meta && key.key.size() == 1 && key.key[0] >= ' ' &&
+         key.key[0] <= '~';
+}
+
+}  // namespace
+
+bool isBreakKey(const PageKey& key) {
+  const bool breakKey = key.code == "Pause" || key.key == "Pause" || key.key == "Cancel";
+  return breakKey && key.ctrl;
+}
+
+bool isFullscreenKey(const PageKey& key) {
+  return key.code == "F11";
+}
+
+bool isPaceKey(const PageKey& key) {
+  return key.code == "F10";
+}
+
+bool isScreenshotKey(const PageKey& key) {
+  return key.code == "F12";
+}
+
+std::string keyTextOf(const PageKey& key) {
+  if (const int n = functionKeyNumber(key.code); n != 0) return keyText::function(n);
+  if (typesCharacter(key)) return std::string(1, key.key[0]);
+  if (key.code.starts_with("Numpad") && key.code != "NumpadEnter") return lookUp(padKeys, key.key);
+  return lookUp(controlKeys, key.code);
+}

@@ -1,0 +1,57 @@
+// The page's side of the browser edition: what the page's main thread does with the frames
+// and the input. The system meets it in the same backend as the desktop window's, LiveBackend,
+// which knows nothing of SDL: the page is one more window for it. The page's script calls in
+// here on the browser's main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "live/frame_image.h"
+#include "live/live_backend.h"
+#include "page/key_map.h"
+#include "services/screen.h"
+
+class Page {
+ public:
+  explicit Page(LiveBackend& backend) : backend_(backend) {}
+
+  // The browser window has this size in device pixels: the screen takes the largest whole
+  // scale that fits and is centred. Gives the layout for the canvas.
+  ScreenLayout resize(int width, int height);
+
+  // Positions are device pixels of the browser window. Each gives whether the canvas must be
+  // drawn again (the program's pointer moved).
+  bool movePointer(int x, int y);
+  bool changeButton(int button, bool down, int x, int y);
+
+  // What the page does with a key press.
+  enum class KeyUse { browser, program, breakKey, fullscreen, pace, screenshot };
+  KeyUse pressKey(const PageKey& key, bool repeated);
+
+  // The canvas's image has been lost: the next frame draws it whole again.
+  void lose() { stale_ = true; }
+
+  // At an animation frame: takes the latest frame and, when the canvas does not show it and
+  // the pointer as they are, paints the image and gives true; the canvas then draws it.
+  bool showFrame();
+  // The screen as the canvas shows it now, in the palette in force, as an indexed PNG file.
+  std::string screenPng() const;
+
+  // The frame shown was posted while a recording played.
+  bool playing() const { return frame_.playing; }
+  // The 640 x 480 image in the canvas's byte order: red, green, blue, alpha.
+  const std::uint8_t* image() const { return reinterpret_cast<const std::uint8_t*>(image_.data()); }
+
+ private:
+  bool movePointerTo(int x, int y);
+
+  LiveBackend& backend_;
+  Frame frame_;
+  std::array<std::uint32_t, screenWidth * screenHeight> image_{};
+  ScreenLayout layout_;
+  ScreenPixel pointer_;
+  // The canvas does not show frame_ and the pointer as they are.
+  bool stale_ = true;
+};

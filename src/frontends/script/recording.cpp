@@ -1,0 +1,230 @@
+#include "script/recording.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "script/script.h"
+
+namespace {
+
+// Whole milliseconds as seconds, with no trailing zeros: 43200.53, 12.345, 7.
+std::string seconds(std::int64_t milliseconds) {
+  std::string text = std::to_string(milliseconds / 1000);
+  if (const std::int64_t rest = milliseconds % 1000; rest != 0) {
+    std::string fraction = std::to_string(rest + 1000).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text;
+}
+
+std::string buttonNames(int buttons) {
+  std::string names;
+  for (const auto& [bit, name] : {std::pair{1, "left"}, {2, "right"}, {4, "middle"}}) {
+    if ((buttons & bit) == 0) continue;
+    if (!names.empty()) names += '+';
+    names += name;
+  }
+  return names;
+}
+
+std::string mouseSteps(const MouseReading& from, const MouseReading& to) {
+  std::string lines;
+  if (to.x != from.x || to.y != from.y)
+    lines += "move " + std::to_string(to.x) + " " + std::to_string(to.y) + "\n";
+  if (const int up = from.buttons & ~to.buttons & 7; up != 0)
+    lines += up == (from.buttons & 7) ? "release\n" : "release " + buttonNames(up) + "\n";
+  if (const int down = to.buttons & ~from.buttons & 7; down != 0)
+    lines += "press " + buttonNames(down) + "\n";
+  return lines;
+}
+
+std::string header(std::string_view version, std::time_t started) {
+  std::tm local{};
+  localtime_r(&started, &local);
+  char date[64];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S %z", &local);
+  return "# mandelbrot " + std::string(version) + ", a session recorded " + date + "\n" +
+         "# Replay it with mandelbrot-replay FILE, or play it with mandelbrot --play FILE.\n" +
+         "timing exact\n";
+}
+
+// A recording in a file, whose descriptor it owns.
+class FileRecording : public RecordingSink {
+ public:
+  explicit FileRecording(int fd) : fd_(fd) {}
+  ~FileRecording() override { close(fd_); }
+  FileRecording(const FileRecording&) = delete;
+  FileRecording& operator=(const FileRecording&) = delete;
+
+  bool replaceFrom(std::size_t offset, std::string_view text) override {
+    const off_t start = static_cast<off_t>(offset);
+    const off_t end = start + static_cast<off_t>(text.size());
+    if (pwrite(fd_, text.data(), text.size(), start) != static_cast<ssize_t>(text.size()) ||
+        (end < end_ && ftruncate(fd_, end) != 0))
+      return false;
+    end_ = end;
+    return true;
+  }
+
+ private:
+  int fd_;
+  off_t end_ = 0;
+};
+
+}  // namespace
+
+bool MemoryRecording::replaceFrom(std::size_t offset, std::string_view text) {
+  const std::lock_guard lock(mutex_);
+  text_.resize(offset);
+  text_ += text;
+  return true;
+}
+
+std::string MemoryRecording::text() const {
+  const std::lock_guard lock(mutex_);
+  return text_;
+}
+
+int createRecordingFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  if (errno == EEXIST)
+    throw RecordingError(path + " exists already; a recording never writes over a file");
+  throw RecordingError("cannot create " + path + ": " + std::strerror(errno));
+}
+
+RecordingWriter::Elapsed RecordingWriter::sinceNow() {
+  const auto start = std::chrono::steady_clock::now();
+  return [start] {
+    const auto since = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+  };
+}
+
+RecordingWriter::RecordingWriter(int fd, std::string_view version, std::time_t started,
+                                 Elapsed elapsed)
+    : file_(std::make_unique<FileRecording>(fd)), sink_(*file_), elapsed_(std::move(elapsed)) {
+  write(header(version, started));
+}
+
+RecordingWriter::RecordingWriter(RecordingSink& sink, std::string_view version, std::time_t started,
+                                 Elapsed elapsed)
+    : sink_(sink), elapsed_(std::move(elapsed)) {
+  write(header(version, started));
+}
+
+RecordingWriter::~RecordingWriter() {
+  writeRun();
+}
+
+// A render polls thousands of times a picture, nearly all of them quiet: those cost a count,
+// and a look at the time now and then.
+void RecordingWriter::polled(const PollRecord& poll) {
+  const bool quiet = poll.mouse.buttons == mouse_.buttons && poll.mouse.x == mouse_.x &&
+                     poll.mouse.y == mouse_.y && poll.keys.empty() && !poll.breakPressed &&
+                     !poll.closed;
+  if (quiet) {
+    if (++run_ % quietPollsPerLook == 0 && elapsed_() - runWrittenAt_ >= busyWriteMilliseconds)
+      writeRun();
+    return;
+  }
+  const std::string lines = news(poll);
+  const std::string before = runWrittenOut(run_);
+  startRun();
+  write(before + at() + lines);
+}
+
+std::string RecordingWriter::at() {
+  lastAt_ = elapsed_();
+  return "at " + seconds(lastAt_) + "\n";
+}
+
+// What the poll saw that the steps written so far do not give it.
+std::string RecordingWriter::news(const PollRecord& poll) {
+  std::string lines = mouseSteps(mouse_, poll.mouse);
+  mouse_ = poll.mouse;
+  // Every key a backend gives has a name (the window's tests check its keys).
+  for (const std::string& key : poll.keys) lines += "key " + keyName(key) + "\n";
+  if (poll.breakPressed) lines += "break\n";
+  if (poll.closed) lines += "close\n";
+  return lines;
+}
+
+// The clock the steps give poll i of the open run (0 its first), if any step has set it.
+std::optional<std::int64_t> RecordingWriter::clockAt(int poll) const {
+  if (!runClock_) return std::nullopt;
+  return (*runClock_ + tick_ * poll) % millisecondsPerDay;
+}
+
+// The run's polls after the last current one: the last poll's clock holds at the next.
+void RecordingWriter::startRun() {
+  runClock_ = clockAt(run_ - 1 > 0 ? run_ - 1 : 0);
+  run_ = 1;
+  tick_ = 0;
+  tickSettled_ = false;
+}
+
+// Whether the run can give poll i this clock by a steady move from its first poll's, which
+// holds while no read since that poll has settled it otherwise.
+bool RecordingWriter::takesTick(std::int64_t milliseconds, int poll) {
+  if (tickSettled_ || !runClock_) return false;
+  const std::int64_t moved = (milliseconds - *runClock_ + millisecondsPerDay) % millisecondsPerDay;
+  if (moved == 0 || moved % poll != 0) return false;
+  tick_ = moved / poll;
+  tickSettled_ = true;
+  return true;
+}
+
+// The clock is written only where the program read a value the steps do not give, and then at
+// the poll it was read after: the run before that poll is closed first, unless a steady move
+// of the clock along the run gives it.
+void RecordingWriter::clockRead(std::int64_t milliseconds) {
+  const int poll = run_ - 1;
+  if (clockAt(poll > 0 ? poll : 0) == milliseconds) {
+    if (poll > 0) tickSettled_ = true;
+    return;
+  }
+  if (poll > 0 && takesTick(milliseconds, poll)) return;
+  std::string before;
+  if (poll > 0) {
+    before = runWrittenOut(poll);
+    run_ = 1;
+    tick_ = 0;
+    tickSettled_ = false;
+    if (elapsed_() - lastAt_ >= clockAtMilliseconds) before += at();
+  }
+  runClock_ = milliseconds;
+  write(before + "clock " + seconds(milliseconds) + "\n");
+}
+
+void RecordingWriter::waiting() {
+  writeRun();
+}
+
+std::string RecordingWriter::runWrittenOut(int polls) const {
+  if (polls == 0) return "";
+  if (tick_ != 0) return "tick " + std::to_string(polls) + " " + seconds(tick_) + "\n";
+  return "idle " + std::to_string(polls) + "\n";
+}
+
+// Settles the lines and writes the open run after them, over what the file held there.
+// A write that fails ends the recording there.
+void RecordingWriter::write(const std::string& lines) {
+  if (failed_) return;
+  const std::string text = lines + runWrittenOut(run_);
+  if (!sink_.replaceFrom(settled_, text)) {
+    failed_ = true;
+    return;
+  }
+  settled_ += lines.size();
+  runOnFile_ = text.substr(lines.size());
+  runWrittenAt_ = elapsed_();
+}
+
+void RecordingWriter::writeRun() {
+  if (runWrittenOut(run_) != runOnFile_) write("");
+}

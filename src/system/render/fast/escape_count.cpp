@@ -1,0 +1,96 @@
+#include "render/fast/escape_count.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The iteration counter is a 16-bit count.
+constexpr std::int16_t counterLimit = 32767;
+
+bool sameBits(double a, double b) {
+  std::uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+// The count at which `n == iterationLimit` first holds, or the counter's own limit.
+std::int16_t stopCountOf(float limit) {
+  if (limit >= 1 && limit <= counterLimit && limit == std::floor(limit))
+    return static_cast<std::int16_t>(limit);
+  return counterLimit;
+}
+
+}  // namespace
+
+double escapeThreshold(double radius) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  if (std::isnan(radius)) return radius;
+  if (radius < 0) return -inf;
+  if (radius == inf) return inf;
+  double t = radius * radius;
+  while (std::sqrt(t) > radius) t = std::nextafter(t, -inf);
+  while (std::sqrt(std::nextafter(t, inf)) <= radius) t = std::nextafter(t, inf);
+  return t;
+}
+
+EscapeRule escapeRuleOf(const ViewParameters& v) {
+  return {escapeThreshold(v.escapeRadius), stopCountOf(v.iterationLimit)};
+}
+
+// The orbit is compared with its value at the counts 1, 2, 4, 8, ... (and z = 0 before the first
+// pass): a value met again bit for bit repeats everything after it, all of which has been seen
+// not to escape.
+std::int16_t countEscape(PlanePoint c, const EscapeRule& rule) {
+  double zr = 0, zi = 0, savedR = 0, savedI = 0;
+  int saveAt = 1;
+  for (int n = 1;; ++n) {
+    const double t = zr * zr - zi * zi + c.cr;
+    zi = zr * 2 * zi + c.ci;
+    zr = t;
+    if (zr * zr + zi * zi > rule.threshold || n == rule.stopCount)
+      return static_cast<std::int16_t>(n);
+    if (sameBits(zr, savedR) && sameBits(zi, savedI)) return rule.stopCount;
+    if (n == saveAt) {
+      savedR = zr;
+      savedI = zi;
+      saveAt *= 2;
+    }
+  }
+}
+
+bool countEscapesPortable(const PlanePoint* points, std::int16_t* counts, std::size_t size,
+                          const EscapeRule& rule, const std::atomic<bool>& stop) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (stop.load(std::memory_order_relaxed)) return false;
+    counts[i] = countEscape(points[i], rule);
+  }
+  return true;
+}
+
+EscapeCounter vectorEscapeCounter() {
+#if defined(__x86_64__)
+  return __builtin_cpu_supports("avx2") ? countEscapesAvx2 : nullptr;
+#elif defined(__wasm_simd128__)
+  return countEscapesSimd128;
+#else
+  return nullptr;
+#endif
+}
+
+const char* vectorKernelName() {
+#if defined(__x86_64__)
+  return vectorEscapeCounter() ? "AVX2" : "none";
+#elif defined(__wasm_simd128__)
+  return "SIMD128";
+#else
+  return "none";
+#endif
+}
+
+EscapeCounter fastestEscapeCounter() {
+  static const EscapeCounter vector = vectorEscapeCounter();
+  return vector ? vector : countEscapesPortable;
+}

@@ -17,7 +17,7 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 from browser_session import (Browser, Expected, Server, replay_click,  # noqa: E402
                              replay_drag, replay_first_picture, require_tools)
 from selenium.webdriver.common.keys import Keys  # noqa: E402

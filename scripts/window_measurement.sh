@@ -6,7 +6,7 @@ build=${MEASURE_BUILD_DIR:-$root/build-bench}
 viewer=$build/mandelbrot
 replay=$build/mandelbrot-replay
 work=$(mktemp -d)
-# shellcheck source-path=SCRIPTDIR source=../tests/support/window_session.sh
-source "$root/tests/support/window_session.sh"
+# shellcheck source-path=SCRIPTDIR source=../tests/window/window_session.sh
+source "$root/tests/window/window_session.sh"
 trap 'end_session; rm -rf "$work"' EXIT
 require_tools Xvfb xdotool xwininfo import convert python3

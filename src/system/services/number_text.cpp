@@ -85,8 +85,7 @@ std::string exponentForm(const std::string& digits, int p, char letter) {
   return text += magnitude;
 }
 
-Decimal roundedDigits(double value, int significant) {
-  Decimal d = exactDigits(std::fabs(value));
+Decimal roundedDigits(Decimal d, int significant) {
   roundToDigits(d, static_cast<std::size_t>(significant));
   dropTrailingZeros(d);
   return d;
@@ -102,7 +101,7 @@ std::string formatDigits(double value, int significant, char letter) {
   checkBreak();
   if (!std::isfinite(value)) stopWithFailure("Overflow");
   if (value == 0) return " 0";
-  const Decimal d = roundedDigits(value, significant);
+  const Decimal d = roundedDigits(exactDigits(std::fabs(value)), significant);
   const int n = static_cast<int>(d.digits.size());
   const int p = static_cast<int>(d.exponent);
   const int e = p - n;
@@ -118,11 +117,13 @@ struct Shown {
 };
 
 // With fewer digits a form gets no longer, so the first count that fits is the nearest text
-// of that form: rounding to more digits never moves further from the value.
+// of that form: rounding to more digits never moves further from the value. Each count is
+// rounded from the value's exact digits, worked out once.
 template <typename Form>
-Shown nearestWithin(double value, int significant, std::size_t width, Form form) {
+Shown nearestWithin(double value, const Decimal& exact, int significant, std::size_t width,
+                    Form form) {
   for (int count = significant; count >= 1; --count) {
-    const Decimal d = roundedDigits(value, count);
+    const Decimal d = roundedDigits(exact, count);
     std::string text = withSign(value, form(d.digits, static_cast<int>(d.exponent)));
     if (text.size() <= width) return {std::move(text), count};
   }
@@ -134,9 +135,10 @@ Shown nearestWithin(double value, int significant, std::size_t width, Form form)
 std::string formatDigitsWithin(double value, int significant, char letter, std::size_t width) {
   std::string text = formatDigits(value, significant, letter);
   if (text.size() <= width) return text;
-  const Shown fixed = nearestWithin(value, significant, width, fixedForm);
+  const Decimal exact = exactDigits(std::fabs(value));
+  const Shown fixed = nearestWithin(value, exact, significant, width, fixedForm);
   const Shown exponent = nearestWithin(
-      value, significant, width,
+      value, exact, significant, width,
       [letter](const std::string& digits, int p) { return exponentForm(digits, p, letter); });
   return fixed.digits >= exponent.digits ? fixed.text : exponent.text;
 }

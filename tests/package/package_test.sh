@@ -15,8 +15,8 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-# shellcheck source-path=SCRIPTDIR source=support/installed_tree.sh
-source "$(dirname "$0")/support/installed_tree.sh"
+# shellcheck source-path=SCRIPTDIR source=installed_tree.sh
+source "$(dirname "$0")/installed_tree.sh"
 
 if ! command -v dpkg-buildpackage >/dev/null; then
   echo "SKIP: dpkg-buildpackage is not installed (scripts/setup.sh installs it)"

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_session import (ISOLATING, WITHOUT_THREADS, fail, require_tools, run_on_hosts,  # noqa: E402
                              wait_until)
 from selenium.webdriver.common.keys import Keys  # noqa: E402

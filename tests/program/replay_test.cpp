@@ -516,7 +516,7 @@ TEST_F(ReplayTool, TheExampleEndsWellWithThePictureInItsOwnColours) {
       run("- --out " + file("picture.png").string(), "idle 100000\npress left\nrelease\nkey Esc\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("picture.png"), readFile(fs::path(TEST_SOURCE_DIR) / "../docs/picture.png"));
+  EXPECT_EQ(read("picture.png"), readFile(fs::path(SOURCE_ROOT) / "docs/picture.png"));
 }
 
 // A script's time is its polls: the pace changes nothing of a replay.

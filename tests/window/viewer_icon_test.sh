@@ -7,8 +7,8 @@ set -uo pipefail
 viewer=$(realpath "${1:?usage: viewer_icon_test.sh VIEWER ICON.png}")
 icon=$(realpath "${2:?usage: viewer_icon_test.sh VIEWER ICON.png}")
 work=$(mktemp -d)
-# shellcheck source-path=SCRIPTDIR source=support/window_session.sh
-source "$(dirname "$0")/support/window_session.sh"
+# shellcheck source-path=SCRIPTDIR source=window_session.sh
+source "$(dirname "$0")/window_session.sh"
 trap 'end_session; rm -rf "$work"' EXIT
 require_tools Xvfb xdotool xprop convert python3
 

@@ -12,8 +12,8 @@ set -uo pipefail
 viewer=$(realpath "${1:?usage: viewer_record_test.sh VIEWER REPLAY_TOOL}")
 replay=$(realpath "${2:?usage: viewer_record_test.sh VIEWER REPLAY_TOOL}")
 work=$(mktemp -d)
-# shellcheck source-path=SCRIPTDIR source=support/window_session.sh
-source "$(dirname "$0")/support/window_session.sh"
+# shellcheck source-path=SCRIPTDIR source=window_session.sh
+source "$(dirname "$0")/window_session.sh"
 trap 'end_session; rm -rf "$work"' EXIT
 require_tools Xvfb xdotool xwininfo import convert python3
 

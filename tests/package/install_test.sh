@@ -17,8 +17,8 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-# shellcheck source-path=SCRIPTDIR source=support/installed_tree.sh
-source "$(dirname "$0")/support/installed_tree.sh"
+# shellcheck source-path=SCRIPTDIR source=installed_tree.sh
+source "$(dirname "$0")/installed_tree.sh"
 
 DESTDIR=$stage/root "$cmake" --install "$build" >"$stage/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$stage/install.log")"

@@ -15,7 +15,7 @@ import os
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_session import (ISOLATING, PLAIN, WITHOUT_THREADS, Browser, Expected, fail,  # noqa: E402
                              replay_click, replay_drag, replay_first_picture, require_tools,
                              run_on_hosts, wait_until)

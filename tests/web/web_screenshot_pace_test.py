@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_session import (ISOLATING, WITHOUT_THREADS, Expected, fail, replay_first_picture,  # noqa: E402
                              require_tools, run_on_hosts, wait_until)
 from selenium.webdriver.common.keys import Keys  # noqa: E402

@@ -16,13 +16,13 @@
 #include <thread>
 #include <utility>
 
-#include "backend/backend.h"
 #include "control/program.h"
 #include "live/live_backend.h"
 #include "page/page.h"
 #include "render/render_engine.h"
 #include "script/recording.h"
 #include "script/script.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "wait/system_wait.h"
 

@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "backend/backend.h"
 #include "script/script.h"
 #include "services/clock.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
 #include "services/render_running.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "support/mouse_reading.h"
 #include "wait/system_wait.h"

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <thread>
 
-#include "backend/backend.h"
 #include "live/live_backend.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
 #include "services/render_running.h"
 #include "services/render_work.h"
+#include "services/run_system.h"
 #include "wait/system_wait.h"
 
 namespace {

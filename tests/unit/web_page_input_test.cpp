@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "backend/backend.h"
 #include "page/page.h"
 #include "script/script.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "support/mouse_reading.h"
 

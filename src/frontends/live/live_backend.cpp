@@ -6,11 +6,7 @@
 #include <ctime>
 #include <utility>
 
-#include "services/clock.h"
-#include "services/mouse.h"
-#include "services/render_running.h"
-#include "services/render_work.h"
-#include "services/stop.h"
+#include "backend/clock_value.h"
 
 namespace {
 
@@ -71,29 +67,30 @@ LiveBackend::LiveBackend(SystemWait& wait, IdleWaits idleWaits)
 // A poll takes in what has come before it began, and only then may it sleep: whatever wakes
 // it is the next poll's news, as it would be for a program that kept polling meanwhile. At the
 // period pace the render's work takes its time before the poll begins.
-MouseReading LiveBackend::pollMouse() {
-  paceRender();
-  const bool colourChanged = paceColourChanges();
+PollAnswer LiveBackend::pollMouse(const PollContext& context) {
+  paceRender(context);
+  const bool colourChanged = paceColourChanges(context);
   bool news = false, change = false;
-  if (playback_ != nullptr && playPoll(news)) {
+  PollAnswer answer;
+  if (playback_ != nullptr && playPoll(context, answer, news)) {
     change = news;
     // A played poll waits only for its recorded moment: its screen goes once a frame, and a
     // window that shares the system's thread gets its turn as often.
     const bool frameDue = !colourChanged && lookDue(framePeriod);
-    if (frameDue || (!colourChanged && newsBefore_)) postFrame();
+    if (frameDue || (!colourChanged && newsBefore_)) postFrame(context);
     if (frameDue) wait_.letFrontEndRun();
   } else {
     PollRecord record = takeInput();
     news = bringsNews(record, seen_.mouse);
     change = news && !movedOnly(record, seen_.mouse);
     if (!sameReading(record.mouse, seen_.mouse)) pointerLeftByPlayback_ = false;
-    enter(std::move(record));
+    answer = enter(std::move(record));
     if (observer_ != nullptr) observer_->polled(seen_);
-    if (!colourChanged) lookOrRest(news);
+    if (!colourChanged) lookOrRest(context, news);
   }
   newsBefore_ = news;
   changeBefore_ = change;
-  return seen_.mouse;
+  return answer;
 }
 
 void LiveBackend::play(Script recording) {
@@ -102,11 +99,12 @@ void LiveBackend::play(Script recording) {
 
 // A poll of the recording, once its moment has come; false when the user takes over or the
 // recording is over, and the program is the user's from this poll on.
-bool LiveBackend::playPoll(bool& news) {
+bool LiveBackend::playPoll(const PollContext& context, PollAnswer& answer, bool& news) {
   if (!playback_->over() && !userTakesOver()) {
-    if (const auto due = playback_->nextPollDue()) waitForUser(*due);
+    if (const auto due = playback_->nextPollDue()) waitForUser(context, *due);
     if (!userTakesOver()) {
-      seen_.mouse = playback_->poll(news);
+      answer = playback_->poll(context, news);
+      seen_.mouse = answer.mouse;
       return true;
     }
   }
@@ -122,9 +120,10 @@ bool LiveBackend::userTakesOver() const {
   return (requested() & (changeQueued | breakPressed | closed)) != 0;
 }
 
-void LiveBackend::waitForUser(std::chrono::steady_clock::time_point due) {
+void LiveBackend::waitForUser(const PollContext& context,
+                              std::chrono::steady_clock::time_point due) {
   if (std::chrono::steady_clock::now() >= due) return;
-  postFrame();
+  postFrame(context);
   if (observer_ != nullptr) observer_->waiting();
   wait_.waitUntil(due, [this] { return userTakesOver(); });
 }
@@ -172,12 +171,11 @@ PollRecord LiveBackend::takeInput() {
 }
 
 // What the poll took in reaches the program: the key enters the keyboard buffer, the break
-// and the close take effect at the program's next step.
-void LiveBackend::enter(PollRecord record) {
+// and the close go with the answer.
+PollAnswer LiveBackend::enter(PollRecord record) {
   for (const std::string& key : record.keys) keys_.push(key);
-  if (record.breakPressed) requestBreak();
-  if (record.closed) requestQuit();
   seen_ = std::move(record);
+  return {seen_.mouse, seen_.breakPressed, seen_.closed, std::nullopt};
 }
 
 // A palette change waits until the window has shown the previous frame, which paces the
@@ -186,17 +184,17 @@ void LiveBackend::enter(PollRecord record) {
 // not wait at all.
 // The render's work since the last poll takes the time it took a PC of the program's era,
 // with the pixels drawn so far on show; a button change or a key ends the wait.
-void LiveBackend::paceRender() {
-  const auto due = pace_.dueAfter(RenderWork::take(), std::chrono::steady_clock::now());
+void LiveBackend::paceRender(const PollContext& context) {
+  const auto due = pace_.dueAfter(context.renderWork, std::chrono::steady_clock::now());
   if (!due) return;
-  postFrame();
+  postFrame(context);
   pace_.waitUntil(*due);
 }
 
-bool LiveBackend::paceColourChanges() {
-  if (screen.palette == lastPosted_.palette) return false;
+bool LiveBackend::paceColourChanges(const PollContext& context) {
+  if (context.screen.palette == lastPosted_.palette) return false;
   if (!changeBefore_) waitForFrameShown();
-  postFrame();
+  postFrame(context);
   busy_ = true;
   return true;
 }
@@ -209,16 +207,16 @@ bool LiveBackend::paceColourChanges() {
 // sleeps. A program that waits in a loop of polls draws only what input or the clock tells it
 // to, so without either since its last sleep its screen is looked at only now and then, for
 // safety's sake.
-void LiveBackend::lookOrRest(bool news) {
-  const bool rendering = RenderRunning::now();
+void LiveBackend::lookOrRest(const PollContext& context, bool news) {
+  const bool rendering = context.rendering;
   if (news || newsBefore_ || rendering || (requested() & input) != 0) {
     busy_ = true;
     const bool frameDue = lookDue(framePeriod);
-    if (frameDue || (newsBefore_ && !rendering)) postFrame();
+    if (frameDue || (newsBefore_ && !rendering)) postFrame(context);
     if (frameDue) wait_.letFrontEndRun();
     return;
   }
-  if (busy_ || lookDue(clockRead_ ? framePeriod : patientPeriod)) postFrame();
+  if (busy_ || lookDue(clockRead_ ? framePeriod : patientPeriod)) postFrame(context);
   busy_ = clockRead_ = false;
   if (observer_ != nullptr) observer_->waiting();
   rest();
@@ -254,22 +252,24 @@ bool LiveBackend::lookDue(std::chrono::milliseconds period) {
   return true;
 }
 
-bool LiveBackend::screenChanged() const {
+bool LiveBackend::screenChanged(const PollContext& context) const {
+  const Screen& screen = context.screen;
   const bool played = pointerPlayed();
   const bool pointerMoved =
       played && (seen_.mouse.x != lastPosted_.pointerX || seen_.mouse.y != lastPosted_.pointerY);
-  return pointerVisible() != lastPosted_.pointerVisible || played != lastPosted_.pointerPlayed ||
-         (playback_ != nullptr) != lastPosted_.playing || pointerMoved ||
-         screen.palette != lastPosted_.palette ||
+  return context.pointerVisible != lastPosted_.pointerVisible ||
+         played != lastPosted_.pointerPlayed || (playback_ != nullptr) != lastPosted_.playing ||
+         pointerMoved || screen.palette != lastPosted_.palette ||
          !sameBytes(screen.pixels.data(), lastPosted_.pixels.data(), screen.pixels.size());
 }
 
 // An unchanged screen is not posted again, so an idle window has nothing to show.
-void LiveBackend::postFrame() {
-  if (!screenChanged()) return;
+void LiveBackend::postFrame(const PollContext& context) {
+  if (!screenChanged(context)) return;
+  const Screen& screen = context.screen;
   std::copy(screen.pixels.begin(), screen.pixels.end(), lastPosted_.pixels.begin());
   lastPosted_.palette = screen.palette;
-  lastPosted_.pointerVisible = pointerVisible();
+  lastPosted_.pointerVisible = context.pointerVisible;
   lastPosted_.pointerPlayed = pointerPlayed();
   lastPosted_.playing = playback_ != nullptr;
   lastPosted_.pointerX = seen_.mouse.x;

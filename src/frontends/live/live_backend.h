@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/keyboard_buffer.h"
+#include "backend/screen_record.h"
 #include "live/period_pace.h"
 #include "live/playback.h"
 #include "script/poll_record.h"
 #include "script/script.h"
-#include "services/keyboard.h"
-#include "services/screen.h"
 #include "wait/system_wait.h"
 
 // The screen as the window shows it.
@@ -72,7 +72,7 @@ class LiveBackend : public Backend {
   explicit LiveBackend(SystemWait& wait, IdleWaits idleWaits = {});
 
   // The system's side.
-  MouseReading pollMouse() override;
+  PollAnswer pollMouse(const PollContext& context) override;
   std::string takeKey() override;
   void flushKeys() override;
   float clockSeconds() override;
@@ -122,22 +122,22 @@ class LiveBackend : public Backend {
     std::string text;    // the key's text
   };
 
-  void paceRender();
-  bool playPoll(bool& news);
+  void paceRender(const PollContext& context);
+  bool playPoll(const PollContext& context, PollAnswer& answer, bool& news);
   bool userTakesOver() const;
   // The program's pointer is where a recording put it, not where the window's mouse is.
   bool pointerPlayed() const;
-  void waitForUser(std::chrono::steady_clock::time_point due);
+  void waitForUser(const PollContext& context, std::chrono::steady_clock::time_point due);
   void handOver();
   PollRecord takeInput();
-  void enter(PollRecord record);
-  bool paceColourChanges();
-  void lookOrRest(bool news);
+  PollAnswer enter(PollRecord record);
+  bool paceColourChanges(const PollContext& context);
+  void lookOrRest(const PollContext& context, bool news);
   void rest();
   void waitForFrameShown();
   bool lookDue(std::chrono::milliseconds period);
-  bool screenChanged() const;
-  void postFrame();
+  bool screenChanged(const PollContext& context) const;
+  void postFrame(const PollContext& context);
   void queue(WindowInput in);
   void clearQueueRequests();
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "backend/screen_record.h"
 #include "live/frame_image.h"
 #include "live/live_backend.h"
 #include "page/key_map.h"
-#include "services/screen.h"
 
 class Page {
  public:

@@ -1,6 +1,6 @@
 #include "window/key_map.h"
 
-#include "services/keyboard.h"
+#include "backend/key_text.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 #include "services/mouse.h"
 
-#include "backend/backend.h"
 #include "services/mouse_driver.h"
+#include "services/render_running.h"
+#include "services/render_work.h"
+#include "services/run_system.h"
+#include "services/screen.h"
 #include "services/stop.h"
 
 namespace {
@@ -30,6 +33,17 @@ void resetMouseDriver() {
   visibilityCount = -1;
 }
 
+// The context is built here, once for the poll, of what the services know: the screen, the
+// pointer and what the render has told them.
+MouseReading pollFrontEnd() {
+  const PollContext context{screen, pointerVisible(), RenderRunning::now(), RenderWork::take()};
+  const PollAnswer answer = backend().pollMouse(context);
+  if (answer.endStatus) endProgram(*answer.endStatus);
+  if (answer.breakPressed) requestBreak();
+  if (answer.closed) requestQuit();
+  return answer.mouse;
+}
+
 void mouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   switch (ax) {
     case 0:  // reset: pointer hidden; the answer says a driver with three buttons is present
@@ -44,7 +58,7 @@ void mouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::
       --visibilityCount;
       break;
     case 3: {  // buttons and position
-      const MouseReading r = backend().pollMouse();
+      const MouseReading r = pollFrontEnd();
       bx = reg(r.buttons);
       cx = reg(r.x);
       dx = reg(r.y);

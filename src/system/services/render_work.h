@@ -1,6 +1,7 @@
 // The work a render has done, in iterations of the reference walk: the iteration counts of the
-// pixels it has evaluated, whichever engine counted them. A backend that paces the render's
-// presentation takes it at its polls; the system itself never looks at it.
+// pixels it has evaluated, whichever engine counted them. The render tells the services, and
+// the mouse driver hands the front end the work since the poll before at every poll
+// (PollContext::renderWork); the system itself never looks at it.
 #pragma once
 
 #include <cstdint>

@@ -98,7 +98,7 @@ struct InputCase {
 // however late the program takes them in.
 TEST(LiveBackendInput, EachChangeIsSeenInTurnAndLastsItsPolls) {
   using enum WindowInput::Kind;
-  constexpr int n = LiveBackend::pollsPerInput;
+  constexpr int n = InputQueue::pollsPerInput;
   const InputCase cases[] = {
       {"a click between two polls",
        {{press, 1, 10, 20}, {release, 1, 10, 20}},
@@ -173,7 +173,7 @@ TEST(LiveBackendKeys, EmptyingTheBufferAlsoDropsTheKeysNotYetTakenIn) {
   run(backend, [&] {
     poll();
     backend.flushKeys();
-    for (int i = 0; i < 3 * LiveBackend::pollsPerInput; ++i) {
+    for (int i = 0; i < 3 * InputQueue::pollsPerInput; ++i) {
       readings.push_back(poll());
       read.push_back(readKey());
     }
@@ -333,7 +333,7 @@ struct WakeCase {
 // without pause would have seen it all along; the input that woke it is the next poll's news.
 TEST(LiveBackendIdleWait, APollThatSleepsReportsTheStateItBeganWith) {
   using enum WindowInput::Kind;
-  constexpr int n = LiveBackend::pollsPerInput;
+  constexpr int n = InputQueue::pollsPerInput;
   const WakeCase cases[] = {
       {"a move", {}, {move, 0, 7, 8}, {{{0, 0, 0}, "", 1}, {{0, 7, 8}, "", 1}}},
       {"a key", {}, {key, 0, 0, 0, "x"}, {{{0, 0, 0}, "", 1}, {{0, 0, 0}, "x", 1}}},
@@ -386,7 +386,7 @@ TEST(LiveBackendIdleWait, APollWithNewsWaitingBehindItNeverSleeps) {
   backend.changeButton(1, true, 3, 3);
   backend.changeButton(1, false, 3, 3);
   run(backend, [&] {
-    for (int i = 0; i < LiveBackend::pollsPerInput; ++i) EXPECT_EQ(poll(), (Reading{1, 3, 3}));
+    for (int i = 0; i < InputQueue::pollsPerInput; ++i) EXPECT_EQ(poll(), (Reading{1, 3, 3}));
     EXPECT_EQ(poll(), (Reading{0, 3, 3}));
   });
 }

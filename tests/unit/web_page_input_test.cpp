@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 // and gives the last reading.
 Reading settle() {
   Reading last{};
-  for (int i = 0; i < 4 * LiveBackend::pollsPerInput; ++i) last = poll();
+  for (int i = 0; i < 4 * InputQueue::pollsPerInput; ++i) last = poll();
   return last;
 }
 

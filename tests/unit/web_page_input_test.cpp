@@ -62,12 +62,12 @@ TEST(WebPage, TheMouseLandsOnTheScreenPixelUnderIt) {
 TEST(WebPage, KeysGoToTheProgramOrStayTheBrowsers) {
   PageRun r;
   r.run([&] {
-    EXPECT_EQ(r.page.pressKey({"Backspace", "Backspace"}, false), Page::KeyUse::program);
-    EXPECT_EQ(r.page.pressKey({"KeyN", "n"}, false), Page::KeyUse::program);
-    EXPECT_EQ(r.page.pressKey({"F11", "F11"}, false), Page::KeyUse::fullscreen);
-    EXPECT_EQ(r.page.pressKey({"F10", "F10"}, false), Page::KeyUse::pace);
-    EXPECT_EQ(r.page.pressKey({"F12", "F12"}, false), Page::KeyUse::screenshot);
-    EXPECT_EQ(r.page.pressKey({"KeyR", "r", true}, false), Page::KeyUse::browser);
+    EXPECT_EQ(r.page.pressKey({"Backspace", "Backspace"}, false), KeyUse::program);
+    EXPECT_EQ(r.page.pressKey({"KeyN", "n"}, false), KeyUse::program);
+    EXPECT_EQ(r.page.pressKey({"F11", "F11"}, false), KeyUse::fullscreen);
+    EXPECT_EQ(r.page.pressKey({"F10", "F10"}, false), KeyUse::pace);
+    EXPECT_EQ(r.page.pressKey({"F12", "F12"}, false), KeyUse::screenshot);
+    EXPECT_EQ(r.page.pressKey({"KeyR", "r", true}, false), KeyUse::other);
     settle();
     EXPECT_EQ(readKey(), "\b");
     EXPECT_EQ(readKey(), "n");
@@ -78,7 +78,7 @@ TEST(WebPage, KeysGoToTheProgramOrStayTheBrowsers) {
 TEST(WebPage, CtrlBreakStopsTheProgramButItsRepeatsDoNot) {
   PageRun held;
   const int heldStatus = runSystem(held.backend, [&] {
-    EXPECT_EQ(held.page.pressKey({"Pause", "Pause", true}, true), Page::KeyUse::breakKey);
+    EXPECT_EQ(held.page.pressKey({"Pause", "Pause", true}, true), KeyUse::repeat);
     settle();
   });
   EXPECT_EQ(heldStatus, 0) << "a repeat alone";
@@ -93,7 +93,7 @@ TEST(WebPage, CtrlBreakStopsTheProgramButItsRepeatsDoNot) {
     }
   });
   const int status = runSystem(pressed.backend, [&] {
-    EXPECT_EQ(pressed.page.pressKey({"Pause", "Pause", true}, false), Page::KeyUse::breakKey);
+    EXPECT_EQ(pressed.page.pressKey({"Pause", "Pause", true}, false), KeyUse::breakKey);
     settle();
     ADD_FAILURE() << "the program went on after the break";
   });

@@ -62,11 +62,11 @@ class Backend {
 
   // The mouse driver's status call (function 3), made whenever the program asks for the mouse:
   // in every wait for the user, at every block of a render, in the closing prompt after a break
-  // or a failure. It is the front end's moment: its input reaches the program only here, the
-  // answer's and the keys it puts into its keyboard buffer; here it shows the program's screen,
-  // copying what it needs of the context; here it may wait, to pace the render by its work or,
-  // outside a render, to sleep until its next input. A poll that sleeps still answers what the
-  // user had done when it began, as a program polling without pause would have seen it.
+  // or a failure. It is the front end's moment: its input reaches the program only here, in the
+  // answer and as the keys it puts into its keyboard buffer; here it shows the program's
+  // screen, copying what it needs of the context; here it may wait, to pace the render by its
+  // work or, outside a render, to sleep until its next input. A poll that sleeps still answers
+  // what the user had done when it began, as a program polling without pause would have seen.
   virtual PollAnswer pollMouse(const PollContext& context) = 0;
 
   // The next key of the keyboard buffer, "" when none is waiting. Called whenever the program

@@ -1,16 +1,27 @@
 #include "services/mouse.h"
 
 #include "services/mouse_driver.h"
-#include "services/render_running.h"
+#include "services/poll_context.h"
 #include "services/render_work.h"
 #include "services/run_system.h"
 #include "services/screen.h"
 #include "services/stop.h"
 
+namespace pollContextDetail {
+
+PollContext context{screen, false, false, 0};
+
+}  // namespace pollContextDetail
+
 namespace {
 
 // The driver's visibility count: the pointer is visible exactly while it is 0.
 int visibilityCount = -1;
+
+void setVisibilityCount(int count) {
+  visibilityCount = count;
+  pollContextDetail::context.pointerVisible = count == 0;
+}
 
 std::int16_t reg(int v) {
   return static_cast<std::int16_t>(v);
@@ -30,14 +41,12 @@ void callDriver(int function) {
 }  // namespace
 
 void resetMouseDriver() {
-  visibilityCount = -1;
+  setVisibilityCount(-1);
 }
 
-// The context is built here, once for the poll, of what the services know: the screen, the
-// pointer and what the render has told them.
 MouseReading pollFrontEnd() {
-  const PollContext context{screen, pointerVisible(), RenderRunning::now(), RenderWork::take()};
-  const PollAnswer answer = backend().pollMouse(context);
+  const PollAnswer answer = backend().pollMouse(pollContextDetail::context);
+  RenderWork::take();
   if (answer.endStatus) endProgram(*answer.endStatus);
   if (answer.breakPressed) requestBreak();
   if (answer.closed) requestQuit();
@@ -47,15 +56,15 @@ MouseReading pollFrontEnd() {
 void mouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   switch (ax) {
     case 0:  // reset: pointer hidden; the answer says a driver with three buttons is present
-      visibilityCount = -1;
+      setVisibilityCount(-1);
       ax = -1;
       bx = 3;
       break;
     case 1:  // show
-      if (visibilityCount < 0) ++visibilityCount;
+      if (visibilityCount < 0) setVisibilityCount(visibilityCount + 1);
       break;
     case 2:  // hide
-      --visibilityCount;
+      setVisibilityCount(visibilityCount - 1);
       break;
     case 3: {  // buttons and position
       const MouseReading r = pollFrontEnd();

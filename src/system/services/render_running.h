@@ -2,11 +2,13 @@
 // every poll (PollContext::rendering).
 #pragma once
 
+#include "services/poll_context.h"
+
 // Marks the stretch of a render; the program's own thread sets it for as long as it lives.
 class RenderRunning {
  public:
-  RenderRunning() { ++depth_; }
-  ~RenderRunning() { --depth_; }
+  RenderRunning() { pollContextDetail::context.rendering = ++depth_ > 0; }
+  ~RenderRunning() { pollContextDetail::context.rendering = --depth_ > 0; }
   RenderRunning(const RenderRunning&) = delete;
   RenderRunning& operator=(const RenderRunning&) = delete;
 

@@ -38,6 +38,7 @@
 #include "render/render_engine.h"
 #include "script/poll_record.h"
 #include "script/recording.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "state/view_parameters.h"
 #include "test_backend/test_backend.h"
@@ -77,7 +78,7 @@ double secondsSince(Clock::time_point start) {
 // hook brings one. A stop report goes to standard error.
 void runUnattended(TestBackend& backend, const std::function<void()>& code) {
   backend.pollLimit = std::numeric_limits<int>::max();
-  runWith(backend, code);
+  runSystem(backend, code);
   std::fputs(backend.reports.c_str(), stderr);
 }
 

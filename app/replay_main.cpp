@@ -28,6 +28,7 @@
 #include "replay/json_line.h"
 #include "replay/replay_backend.h"
 #include "script/script.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "state/view_parameters.h"
 #include "state/widget_table.h"

@@ -21,12 +21,12 @@
 #include <string_view>
 #include <thread>
 
-#include "backend/backend.h"
 #include "command_line.h"
 #include "control/program.h"
 #include "live/live_backend.h"
 #include "script/recording.h"
 #include "script/script.h"
+#include "services/run_system.h"
 #include "window/window.h"
 
 namespace {

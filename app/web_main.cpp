@@ -16,13 +16,13 @@
 #include <thread>
 #include <utility>
 
-#include "backend/backend.h"
 #include "control/program.h"
 #include "live/live_backend.h"
 #include "page/page.h"
 #include "render/render_engine.h"
 #include "script/recording.h"
 #include "script/script.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "wait/system_wait.h"
 
@@ -127,8 +127,8 @@ EMSCRIPTEN_KEEPALIVE bool webChangeButton(int button, bool down, int x, int y) {
   return run->page.changeButton(button, down, x, y);
 }
 
-// What the key is for: 0 the browser, 1 the program, 2 the break key, 3 full screen, 4 the
-// pace, 5 the screenshot.
+// What the key is for (KeyUse): 0 the browser, 1 the program, 2 the break key, 3 full screen,
+// 4 the pace, 5 the screenshot, 6 a repeat of one of the page's own keys, which does nothing.
 EMSCRIPTEN_KEEPALIVE int webPressKey(const char* code, const char* key, int modifiers,
                                      bool repeated) {
   const PageKey pressed{code, key, (modifiers & 1) != 0, (modifiers & 2) != 0,

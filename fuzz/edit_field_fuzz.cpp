@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "services/text.h"
 #include "test_backend/test_backend.h"
@@ -144,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view keys = bytes.substr(std::min(lineEnd + 1, bytes.size()));
   // Nothing happens at the mouse, the keyboard or the clock: the keys reach editField directly.
   TestBackend backend;
-  const int status = runWith(backend, [&] {
+  const int status = runSystem(backend, [&] {
     setScreenMode();
     setTextGrid(80, 60);
     editAll(field, start, keys);

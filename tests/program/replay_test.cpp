@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/backend.h"
 #include "png/png_file.h"
 #include "render/block_renderer.h"
 #include "replay/json_line.h"
@@ -25,6 +24,7 @@
 #include "services/clock.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "services/stop.h"
 #include "support/png_image.h"

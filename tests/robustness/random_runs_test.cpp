@@ -322,11 +322,12 @@ class RandomRun : public ObservedRun {
   explicit RandomRun(const std::string& script)
       : ObservedRun(script, [this](int poll) { look(poll); }) {}
 
-  MouseReading pollMouse() override {
-    pointer_ = ObservedRun::pollMouse();
+  PollAnswer pollMouse(const PollContext& context) override {
+    const PollAnswer answer = ObservedRun::pollMouse(context);
+    pointer_ = answer.mouse;
     // The scripted backend raises no other request than the break key.
-    breakRequested_ = breakRequested_ || stopDetail::pending.load() != 0;
-    return pointer_;
+    breakRequested_ = breakRequested_ || answer.breakPressed;
+    return answer;
   }
 
   // The exit status, and "" or what went wrong.

@@ -3,9 +3,9 @@
 #include <utility>
 #include <variant>
 
-#include "backend/backend.h"
 #include "control/program.h"
 #include "script/script.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 
 namespace {
@@ -22,9 +22,9 @@ ObservedRun::ObservedRun(const std::string& script, std::function<void(int poll)
           parsed(script), [] { return std::string(); }, states_, reports_),
       observe_(std::move(observe)) {}
 
-MouseReading ObservedRun::pollMouse() {
+PollAnswer ObservedRun::pollMouse(const PollContext& context) {
   observe_(++polls_);
-  return ReplayBackend::pollMouse();
+  return ReplayBackend::pollMouse(context);
 }
 
 std::string click(int x, int y) {

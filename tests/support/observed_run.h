@@ -12,7 +12,7 @@ class ObservedRun : public ReplayBackend {
  public:
   ObservedRun(const std::string& script, std::function<void(int poll)> observe);
 
-  MouseReading pollMouse() override;
+  PollAnswer pollMouse(const PollContext& context) override;
   // Runs the program from a fresh start; returns its exit status.
   int run();
   std::string reports() const { return reports_.str(); }

@@ -1,12 +1,13 @@
 #include "support/screen_fixture.h"
 
 #include "render/block_renderer.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "services/text.h"
 #include "state/view_parameters.h"
 
 int onFreshScreen(TestBackend& backend, const std::function<void()>& code) {
-  return runWith(backend, [&] {
+  return runSystem(backend, [&] {
     setScreenMode();
     setTextGrid(80, 60);
     viewParameters = {};

@@ -1,6 +1,6 @@
 // The decimal texts against the C++ library's own to_chars and from_chars, which the desktop
 // build has: the web build, which has not, must make and read the same texts.
-#include "services/decimal_text.h"
+#include "backend/decimal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "services/clock.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "services/stop.h"
 #include "services/text.h"
@@ -15,7 +16,7 @@ namespace {
 
 TEST(Mouse, HidesNestAndShowsNeverPassZero) {
   TestBackend b;
-  runWith(b, [] {
+  runSystem(b, [] {
     mouseStart();
     EXPECT_EQ(pointerVisibilityCount(), -1);
     mouseShow();
@@ -39,7 +40,7 @@ TEST(Mouse, HidesNestAndShowsNeverPassZero) {
 TEST(Mouse, StatusGivesTheButtonSetAndPosition) {
   TestBackend b;
   b.readings = {{5, 639, 479}, {0, 0, 0}};
-  runWith(b, [] {
+  runSystem(b, [] {
     float buttons, x, y;
     mouseStatus(buttons, x, y);
     EXPECT_EQ(buttons, 5);
@@ -53,7 +54,7 @@ TEST(Mouse, StatusGivesTheButtonSetAndPosition) {
 
 TEST(Mouse, TheDriverAnswersAResetThroughItsRegisters) {
   TestBackend b;
-  runWith(b, [] {
+  runSystem(b, [] {
     std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
     mouseDriverCall(ax, bx, cx, dx);
     EXPECT_EQ(ax, -1);
@@ -65,7 +66,7 @@ TEST(Keyboard, KeyTextsAndTheBuffer) {
   TestBackend b;
   b.keys.push(keyText::left);
   b.keys.push("\b");
-  runWith(b, [] {
+  runSystem(b, [] {
     const std::string left = readKey();
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0], '\0');
@@ -83,7 +84,7 @@ TEST(Keyboard, KeyTextsAndTheBuffer) {
 TEST(Clock, ReadsTheBackendsTimeOfDay) {
   TestBackend b;
   b.clock = 43200.5f;
-  runWith(b, [] { EXPECT_EQ(clockSeconds(), 43200.5f); });
+  runSystem(b, [] { EXPECT_EQ(clockSeconds(), 43200.5f); });
 }
 
 struct WaitCase {
@@ -123,7 +124,7 @@ TEST(WaitKeyOrClick, Cases) {
     if (*c.keyUpFront) b.keys.push(c.keyUpFront);
     float buttons = -1, x = -1, y = -1;
     std::string key = "?";
-    runWith(b, [&] {
+    runSystem(b, [&] {
       mouseReset();
       mouseHide();
       mouseHide();
@@ -140,7 +141,7 @@ TEST(WaitKeyOrClick, Cases) {
 TEST(WaitKeyOrClick, LeavesThePointerShown) {
   TestBackend b;
   b.readings = {{1, 0, 0}, {0, 0, 0}};
-  runWith(b, [] {
+  runSystem(b, [] {
     mouseReset();
     mouseHide();
     float buttons, x, y;
@@ -163,7 +164,7 @@ TEST(BreakKey, ShowsTheNoticeWaitsForOneKeyAndEnds) {
     }
     if (t.polls == 10) t.keys.push("x");
   };
-  const int status = runWith(b, [&] {
+  const int status = runSystem(b, [&] {
     setScreenMode();
     setTextGrid(80, 60);
     moveTextCursor(5, 10);
@@ -195,7 +196,7 @@ TEST(BreakKey, KeysTypedBeforeTheNoticeDoNotEndIt) {
     }
     if (t.polls == 4) t.keys.push("c");
   };
-  const int status = runWith(b, [] {
+  const int status = runSystem(b, [] {
     float buttons, x, y;
     for (;;) mouseStatus(buttons, x, y);
   });
@@ -206,7 +207,7 @@ TEST(BreakKey, KeysTypedBeforeTheNoticeDoNotEndIt) {
 TEST(Failure, ReportsTheMessageAndEndsAfterOneKey) {
   TestBackend b;
   b.onPoll = [](TestBackend& t) { t.keys.push("x"); };
-  const int status = runWith(b, [] {
+  const int status = runSystem(b, [] {
     setScreenMode();
     setTextGrid(80, 60);
     setTextColour(16);
@@ -220,7 +221,7 @@ TEST(Quit, EndsAtOnceWithStatusZero) {
   b.onPoll = [](TestBackend& t) {
     if (t.polls == 2) requestQuit();
   };
-  const int status = runWith(b, [] {
+  const int status = runSystem(b, [] {
     float buttons, x, y;
     for (;;) mouseStatus(buttons, x, y);
   });

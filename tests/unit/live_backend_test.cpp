@@ -6,19 +6,22 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "backend/backend.h"
 #include "script/script.h"
 #include "services/clock.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
 #include "services/render_running.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "support/mouse_reading.h"
 #include "wait/system_wait.h"
@@ -98,7 +101,7 @@ struct InputCase {
 // however late the program takes them in.
 TEST(LiveBackendInput, EachChangeIsSeenInTurnAndLastsItsPolls) {
   using enum WindowInput::Kind;
-  constexpr int n = LiveBackend::pollsPerInput;
+  constexpr int n = InputQueue::pollsPerInput;
   const InputCase cases[] = {
       {"a click between two polls",
        {{press, 1, 10, 20}, {release, 1, 10, 20}},
@@ -173,7 +176,7 @@ TEST(LiveBackendKeys, EmptyingTheBufferAlsoDropsTheKeysNotYetTakenIn) {
   run(backend, [&] {
     poll();
     backend.flushKeys();
-    for (int i = 0; i < 3 * LiveBackend::pollsPerInput; ++i) {
+    for (int i = 0; i < 3 * InputQueue::pollsPerInput; ++i) {
       readings.push_back(poll());
       read.push_back(readKey());
     }
@@ -318,9 +321,52 @@ TEST(LiveBackendFrames, ABusyProgramPostsItsScreenToo) {
   });
 }
 
-// With an idle wait far longer than any test, a poll that returned has been woken, not timed
-// out.
-constexpr auto forever = std::chrono::hours(1);
+// Longer than any wait these tests expect to end takes, and short beside their time limit:
+// the idle waits of the tests of sleeping, and the longest a run of them may take.
+constexpr auto waitLimit = std::chrono::seconds(10);
+const IdleWaits limitedWaits{waitLimit, waitLimit};
+
+// Runs code as the program and gives its exit status. A run that lasts an idle wait or more had
+// a poll sleep it out, which is reported as what did not happen.
+int runAwake(LiveBackend& backend, const std::function<void()>& code, const char* whatDidNot) {
+  const auto start = std::chrono::steady_clock::now();
+  const int status = run(backend, code);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, waitLimit) << whatDidNot;
+  return status;
+}
+
+// Closes the window unless the run is over within the limit: a wait that nothing else ends
+// then ends, and the program with it, and the test fails saying what did not end it.
+class Watchdog {
+ public:
+  Watchdog(LiveBackend& backend, const char* whatDidNot)
+      : whatDidNot_(whatDidNot), thread_([this, &backend] {
+          std::unique_lock lock(mutex_);
+          if (!over_.wait_for(lock, waitLimit, [this] { return runEnded_; })) {
+            fired_ = true;
+            backend.windowClosed();
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      runEnded_ = true;
+    }
+    over_.notify_all();
+    thread_.join();
+    if (fired_) ADD_FAILURE() << whatDidNot_ << " within " << waitLimit.count() << " s";
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  const char* whatDidNot_;
+  std::mutex mutex_;
+  std::condition_variable over_;
+  bool runEnded_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
 
 struct WakeCase {
   const char* name;
@@ -333,7 +379,7 @@ struct WakeCase {
 // without pause would have seen it all along; the input that woke it is the next poll's news.
 TEST(LiveBackendIdleWait, APollThatSleepsReportsTheStateItBeganWith) {
   using enum WindowInput::Kind;
-  constexpr int n = LiveBackend::pollsPerInput;
+  constexpr int n = InputQueue::pollsPerInput;
   const WakeCase cases[] = {
       {"a move", {}, {move, 0, 7, 8}, {{{0, 0, 0}, "", 1}, {{0, 7, 8}, "", 1}}},
       {"a key", {}, {key, 0, 0, 0, "x"}, {{{0, 0, 0}, "", 1}, {{0, 0, 0}, "x", 1}}},
@@ -348,7 +394,7 @@ TEST(LiveBackendIdleWait, APollThatSleepsReportsTheStateItBeganWith) {
   for (const WakeCase& c : cases) {
     SCOPED_TRACE(c.name);
     SystemWait wait;
-    LiveBackend backend{wait, {forever, forever}};
+    LiveBackend backend{wait, limitedWaits};
     for (const WindowInput& in : c.before) apply(backend, in);
     std::thread window;
     // The poll that finds nothing new posts what the program drew before it sleeps; only
@@ -359,12 +405,16 @@ TEST(LiveBackendIdleWait, APollThatSleepsReportsTheStateItBeganWith) {
     int polls = 0;
     for (const Seen& s : c.seen) polls += s.polls;
     std::vector<Seen> seen;
-    run(backend, [&] {
-      // The input taken in before, and the poll after it, which never sleeps.
-      for (int i = 0; i < (c.before.empty() ? 0 : 2); ++i) poll();
-      setPixel(0, 0, 1);
-      seen = pollAndReadHere(polls);
-    });
+    runAwake(
+        backend,
+        [&] {
+          // The input taken in before, and the poll after it, which never sleeps.
+          for (int i = 0; i < (c.before.empty() ? 0 : 2); ++i) poll();
+          setPixel(0, 0, 1);
+          seen = pollAndReadHere(polls);
+        },
+        "the window's input did not wake the sleeping poll");
+    ASSERT_TRUE(window.joinable()) << "the poll did not post the screen before it slept";
     window.join();
     EXPECT_EQ(seen, c.seen);
   }
@@ -372,49 +422,65 @@ TEST(LiveBackendIdleWait, APollThatSleepsReportsTheStateItBeganWith) {
 
 TEST(LiveBackendIdleWait, APollAfterNewsNeverSleeps) {
   SystemWait wait;
-  LiveBackend backend{wait, {forever, forever}};
+  LiveBackend backend{wait, limitedWaits};
   backend.moveMouse(3, 3);
-  run(backend, [&] {
-    EXPECT_EQ(poll(), (Reading{0, 3, 3}));
-    EXPECT_EQ(poll(), (Reading{0, 3, 3})) << "answered at once, not after a sleep";
-  });
+  runAwake(
+      backend,
+      [&] {
+        EXPECT_EQ(poll(), (Reading{0, 3, 3}));
+        EXPECT_EQ(poll(), (Reading{0, 3, 3}));
+      },
+      "the poll after the news was not answered at once: it slept");
 }
 
 TEST(LiveBackendIdleWait, APollWithNewsWaitingBehindItNeverSleeps) {
   SystemWait wait;
-  LiveBackend backend{wait, {forever, forever}};
+  LiveBackend backend{wait, limitedWaits};
   backend.changeButton(1, true, 3, 3);
   backend.changeButton(1, false, 3, 3);
-  run(backend, [&] {
-    for (int i = 0; i < LiveBackend::pollsPerInput; ++i) EXPECT_EQ(poll(), (Reading{1, 3, 3}));
-    EXPECT_EQ(poll(), (Reading{0, 3, 3}));
-  });
+  runAwake(
+      backend,
+      [&] {
+        for (int i = 0; i < InputQueue::pollsPerInput; ++i) EXPECT_EQ(poll(), (Reading{1, 3, 3}));
+        EXPECT_EQ(poll(), (Reading{0, 3, 3}));
+      },
+      "a poll with the release waiting slept");
 }
 
 TEST(LiveBackendIdleWait, ClosingTheWindowWakesASleepingPoll) {
   SystemWait wait;
-  LiveBackend backend{wait, {forever, forever}};
+  LiveBackend backend{wait, limitedWaits};
   std::thread window;
-  const int status = run(backend, [&] {
-    window = std::thread([&] { backend.windowClosed(); });
-    for (;;) poll();
-  });
+  const int status = runAwake(
+      backend,
+      [&] {
+        window = std::thread([&] { backend.windowClosed(); });
+        // The poll that sleeps, the one that takes the close in, and the step it ends at.
+        for (int i = 0; i < 3; ++i) poll();
+        ADD_FAILURE() << "the program went on after the close";
+      },
+      "closing the window did not wake the sleeping poll");
   window.join();
   EXPECT_EQ(status, 0);
 }
 
 TEST(LiveBackendIdleWait, APollDuringARenderNeverSleeps) {
   SystemWait wait;
-  LiveBackend backend{wait, {forever, forever}};
+  LiveBackend backend{wait, limitedWaits};
+  int polls = 0;
   run(backend, [&] {
     const RenderRunning running;
-    for (int i = 0; i < 1000; ++i) EXPECT_EQ(poll(), (Reading{0, 0, 0}));
+    const auto end = std::chrono::steady_clock::now() + waitLimit;
+    for (; polls < 1000 && std::chrono::steady_clock::now() < end; ++polls)
+      EXPECT_EQ(poll(), (Reading{0, 0, 0}));
   });
+  EXPECT_EQ(polls, 1000) << "a render's poll slept";
 }
 
 TEST(LiveBackendIdleWait, APaletteChangeWaitsUntilTheWindowHasShownTheLastFrame) {
   SystemWait wait;
-  LiveBackend backend{wait, {forever, forever}};
+  LiveBackend backend{wait, limitedWaits};
+  const Watchdog watchdog(backend, "the window's frame shown did not end the palette's wait");
   run(backend, [&] {
     Frame frame;
     setPaletteEntry(1, 63);
@@ -431,7 +497,8 @@ TEST(LiveBackendIdleWait, APaletteChangeWaitsUntilTheWindowHasShownTheLastFrame)
 
 TEST(LiveBackendIdleWait, APaletteChangeThatAnswersInputDoesNotWait) {
   SystemWait wait;
-  LiveBackend backend{wait, {forever, forever}};
+  LiveBackend backend{wait, limitedWaits};
+  const Watchdog watchdog(backend, "the palette change that answered the button waited");
   run(backend, [&] {
     setPaletteEntry(1, 63);
     poll();
@@ -448,7 +515,10 @@ TEST(LiveBackendIdleWait, APaletteChangeThatAnswersInputDoesNotWait) {
 
 TEST(LiveBackendIdleWait, AButtonOrAKeyEndsThePaletteWaitAndAMoveDoesNot) {
   SystemWait wait;
-  LiveBackend backend{wait, {forever, forever}};
+  LiveBackend backend{wait, limitedWaits};
+  const Watchdog watchdog(backend,
+                          "the button, or the frame shown after the move, did not end "
+                          "the palette's wait");
   run(backend, [&] {
     setPaletteEntry(1, 63);
     poll();
@@ -521,21 +591,26 @@ TEST(LiveBackendPlayback, TheRecordingGivesThePollsTheirInputThenTheProgramIsThe
   EXPECT_EQ(clock, 100.5f);
 }
 
-// The recording waits for its recorded moment, an hour here; the window's button ends the wait
-// and is the poll's news, the keys the recording typed still in the buffer.
+// The recording waits for its recorded moment, as long as the tests' wait limit here; the
+// window's button ends the wait and is the poll's news, the keys the recording typed still in
+// the buffer.
 TEST(LiveBackendPlayback, AButtonOfTheWindowTakesOverAtOnce) {
   SystemWait wait;
   LiveBackend backend{wait, {0ms, 0ms}};
-  backend.play(script("timing exact\nkey b\nidle 1\nat 3600\nmove 1 1\nidle 1\n"));
+  backend.play(script("timing exact\nkey b\nidle 1\nat " + std::to_string(waitLimit.count()) +
+                      "\nmove 1 1\nidle 1\n"));
   std::vector<Reading> readings;
   std::string key;
-  run(backend, [&] {
-    readings.push_back(poll());
-    std::thread window([&] { backend.changeButton(2, true, 50, 60); });
-    readings.push_back(poll());
-    window.join();
-    key = readKey();
-  });
+  runAwake(
+      backend,
+      [&] {
+        readings.push_back(poll());
+        std::thread window([&] { backend.changeButton(2, true, 50, 60); });
+        readings.push_back(poll());
+        window.join();
+        key = readKey();
+      },
+      "the window's button did not end the recording's wait");
   const std::vector<Reading> expected{{0, 0, 0}, {2, 50, 60}};
   EXPECT_EQ(readings, expected);
   EXPECT_EQ(key, "b");

@@ -5,6 +5,7 @@
 #include "control/program.h"
 #include "render/block_renderer.h"
 #include "services/keyboard.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "state/view_parameters.h"
 #include "support/screen_fixture.h"

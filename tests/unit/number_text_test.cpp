@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "services/run_system.h"
 #include "services/stop.h"
 #include "test_backend/test_backend.h"
 
@@ -341,7 +342,7 @@ TEST(NumberText, ValuesWithoutATextStopWithOverflow) {
   for (const auto& code : cases) {
     TestBackend b;
     b.onPoll = [](TestBackend& t) { t.keys.push("x"); };
-    EXPECT_EQ(runWith(b, code), failureExitStatus);
+    EXPECT_EQ(runSystem(b, code), failureExitStatus);
     EXPECT_NE(b.reports.find("Overflow"), std::string::npos) << b.reports;
   }
 }

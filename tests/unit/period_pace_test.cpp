@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <thread>
 
-#include "backend/backend.h"
 #include "live/live_backend.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
 #include "services/render_running.h"
 #include "services/render_work.h"
+#include "services/run_system.h"
 #include "wait/system_wait.h"
 
 namespace {
@@ -64,7 +66,10 @@ TEST(PeriodPace, TheKeySwitchesBetweenThePaces) {
   EXPECT_EQ(pace.dueAfter(10'000'000, start), std::nullopt);
 }
 
-// A wait an hour long that did not end on these would hold the test until its time limit.
+// Longer than any of these waits takes when something ends it, and short beside the tests'
+// time limit: a wait that lasts as long was not ended.
+constexpr auto waitLimit = seconds(10);
+
 TEST(PeriodPace, InputEndsAWaitAtOnce) {
   SystemWait wait;
   PeriodPace pace(wait, Pace::period);
@@ -72,7 +77,9 @@ TEST(PeriodPace, InputEndsAWaitAtOnce) {
     std::this_thread::sleep_for(milliseconds(20));
     pace.inputArrived();
   });
-  pace.waitUntil(Clock::now() + std::chrono::hours(1));
+  const Clock::time_point limit = Clock::now() + waitLimit;
+  pace.waitUntil(limit);
+  EXPECT_LT(Clock::now(), limit) << "the input did not end the wait";
   window.join();
 }
 
@@ -80,7 +87,9 @@ TEST(PeriodPace, InputBeforeAWaitEndsItAndIsThenSeen) {
   SystemWait wait;
   PeriodPace pace(wait, Pace::period);
   pace.inputArrived();
-  pace.waitUntil(Clock::now() + std::chrono::hours(1));
+  const Clock::time_point limit = Clock::now() + waitLimit;
+  pace.waitUntil(limit);
+  EXPECT_LT(Clock::now(), limit) << "the input before the wait did not end it";
   // The next wait is not ended by the same input again.
   const Clock::time_point moment = Clock::now() + milliseconds(20);
   pace.waitUntil(moment);
@@ -94,14 +103,15 @@ TEST(PeriodPace, SwitchingToTheFullPaceEndsAWait) {
     std::this_thread::sleep_for(milliseconds(20));
     pace.toggle();
   });
-  pace.waitUntil(Clock::now() + std::chrono::hours(1));
+  const Clock::time_point limit = Clock::now() + waitLimit;
+  pace.waitUntil(limit);
+  EXPECT_LT(Clock::now(), limit) << "switching to the full pace did not end the wait";
   window.join();
   EXPECT_EQ(pace.pace(), Pace::full);
 }
 
 // In the window's backend: the render's work since the last poll is waited for before the next
-// poll, a key typed during the wait ends it, and that poll's program sees the key. An hour of
-// work that did not end so would hold the test until its time limit.
+// poll, a key typed during the wait ends it, and that poll's program sees the key.
 TEST(PeriodPace, AKeyEndsTheRendersWaitAndIsSeenAtOnce) {
   SystemWait wait;
   LiveBackend backend(wait);
@@ -111,14 +121,17 @@ TEST(PeriodPace, AKeyEndsTheRendersWaitAndIsSeenAtOnce) {
     std::this_thread::sleep_for(milliseconds(20));
     backend.typeKey("k");
   });
+  const Clock::time_point began = Clock::now();
   runSystem(backend, [&] {
     const RenderRunning running;
     RenderWork::take();
-    RenderWork::add(static_cast<std::int64_t>(PeriodPace::iterationsPerSecond * 3600));
+    const auto work = std::chrono::duration<double>(waitLimit).count();
+    RenderWork::add(static_cast<std::int64_t>(PeriodPace::iterationsPerSecond * work));
     float buttons, x, y;
     mouseStatus(buttons, x, y);
     key = readKey();
   });
+  EXPECT_LT(Clock::now() - began, waitLimit) << "the key did not end the render's wait";
   window.join();
   EXPECT_EQ(key, "k");
 }

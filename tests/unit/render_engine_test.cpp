@@ -96,7 +96,7 @@ std::vector<Outcome> render(RenderEngine engine, const Scene& s, const Input& in
     Outcome out;
     RenderWork::take();
     b.onPoll = [&](TestBackend& t) {
-      out.workAtPolls.push_back(RenderWork::take());
+      out.workAtPolls.push_back(t.context->renderWork);
       for (const int k : in.keyAtPolls)
         if (t.polls == k) t.keys.push("k");
       if (t.polls == in.buttonAtPoll) t.readings = {{1, 3, 4}, {1, 3, 4}, {0, 3, 4}};

@@ -59,23 +59,19 @@ TEST(WebKeyMap, KeysGiveTheDesktopWindowsKeyTexts) {
 }
 
 TEST(WebKeyMap, CtrlWithPauseOrBreakIsTheBreakKey) {
-  EXPECT_TRUE(isBreakKey({"Pause", "Pause", true}));
-  EXPECT_TRUE(isBreakKey({"Pause", "Cancel", true}));
-  EXPECT_TRUE(isBreakKey({"", "Cancel", true}));
-  EXPECT_FALSE(isBreakKey({"Pause", "Pause"}));
-  EXPECT_FALSE(isBreakKey({"KeyC", "c", true}));
+  EXPECT_EQ(frontEndKeyOf({"Pause", "Pause", true}), FrontEndKey::breakKey);
+  EXPECT_EQ(frontEndKeyOf({"Pause", "Cancel", true}), FrontEndKey::breakKey);
+  EXPECT_EQ(frontEndKeyOf({"", "Cancel", true}), FrontEndKey::breakKey);
+  EXPECT_EQ(frontEndKeyOf({"Pause", "Pause"}), FrontEndKey::none);
+  EXPECT_EQ(frontEndKeyOf({"KeyC", "c", true}), FrontEndKey::none);
 }
 
-TEST(WebKeyMap, F11IsThePagesOwn) {
-  EXPECT_TRUE(isFullscreenKey({"F11", "F11"}));
-  EXPECT_FALSE(isFullscreenKey({"F1", "F1"}));
-}
-
-TEST(WebKeyMap, F10AndF12AreThePaceAndTheScreenshot) {
-  EXPECT_TRUE(isPaceKey({"F10", "F10"}));
-  EXPECT_TRUE(isScreenshotKey({"F12", "F12"}));
-  EXPECT_FALSE(isPaceKey({"F9", "F9"}));
-  EXPECT_FALSE(isScreenshotKey({"F11", "F11"}));
+TEST(WebKeyMap, F11F10AndF12AreThePagesOwn) {
+  EXPECT_EQ(frontEndKeyOf({"F11", "F11"}), FrontEndKey::fullscreen);
+  EXPECT_EQ(frontEndKeyOf({"F10", "F10"}), FrontEndKey::pace);
+  EXPECT_EQ(frontEndKeyOf({"F12", "F12"}), FrontEndKey::screenshot);
+  EXPECT_EQ(frontEndKeyOf({"F1", "F1"}), FrontEndKey::none);
+  EXPECT_EQ(frontEndKeyOf({"F9", "F9"}), FrontEndKey::none);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "backend/backend.h"
 #include "page/page.h"
 #include "script/script.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
+#include "services/run_system.h"
 #include "services/screen.h"
 #include "support/mouse_reading.h"
 
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 // and gives the last reading.
 Reading settle() {
   Reading last{};
-  for (int i = 0; i < 4 * LiveBackend::pollsPerInput; ++i) last = poll();
+  for (int i = 0; i < 4 * InputQueue::pollsPerInput; ++i) last = poll();
   return last;
 }
 
@@ -62,12 +62,12 @@ TEST(WebPage, TheMouseLandsOnTheScreenPixelUnderIt) {
 TEST(WebPage, KeysGoToTheProgramOrStayTheBrowsers) {
   PageRun r;
   r.run([&] {
-    EXPECT_EQ(r.page.pressKey({"Backspace", "Backspace"}, false), Page::KeyUse::program);
-    EXPECT_EQ(r.page.pressKey({"KeyN", "n"}, false), Page::KeyUse::program);
-    EXPECT_EQ(r.page.pressKey({"F11", "F11"}, false), Page::KeyUse::fullscreen);
-    EXPECT_EQ(r.page.pressKey({"F10", "F10"}, false), Page::KeyUse::pace);
-    EXPECT_EQ(r.page.pressKey({"F12", "F12"}, false), Page::KeyUse::screenshot);
-    EXPECT_EQ(r.page.pressKey({"KeyR", "r", true}, false), Page::KeyUse::browser);
+    EXPECT_EQ(r.page.pressKey({"Backspace", "Backspace"}, false), KeyUse::program);
+    EXPECT_EQ(r.page.pressKey({"KeyN", "n"}, false), KeyUse::program);
+    EXPECT_EQ(r.page.pressKey({"F11", "F11"}, false), KeyUse::fullscreen);
+    EXPECT_EQ(r.page.pressKey({"F10", "F10"}, false), KeyUse::pace);
+    EXPECT_EQ(r.page.pressKey({"F12", "F12"}, false), KeyUse::screenshot);
+    EXPECT_EQ(r.page.pressKey({"KeyR", "r", true}, false), KeyUse::other);
     settle();
     EXPECT_EQ(readKey(), "\b");
     EXPECT_EQ(readKey(), "n");
@@ -78,7 +78,7 @@ TEST(WebPage, KeysGoToTheProgramOrStayTheBrowsers) {
 TEST(WebPage, CtrlBreakStopsTheProgramButItsRepeatsDoNot) {
   PageRun held;
   const int heldStatus = runSystem(held.backend, [&] {
-    EXPECT_EQ(held.page.pressKey({"Pause", "Pause", true}, true), Page::KeyUse::breakKey);
+    EXPECT_EQ(held.page.pressKey({"Pause", "Pause", true}, true), KeyUse::repeat);
     settle();
   });
   EXPECT_EQ(heldStatus, 0) << "a repeat alone";
@@ -93,7 +93,7 @@ TEST(WebPage, CtrlBreakStopsTheProgramButItsRepeatsDoNot) {
     }
   });
   const int status = runSystem(pressed.backend, [&] {
-    EXPECT_EQ(pressed.page.pressKey({"Pause", "Pause", true}, false), Page::KeyUse::breakKey);
+    EXPECT_EQ(pressed.page.pressKey({"Pause", "Pause", true}, false), KeyUse::breakKey);
     settle();
     ADD_FAILURE() << "the program went on after the break";
   });

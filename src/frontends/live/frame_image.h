@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "live/live_backend.h"
+#include "live/frame_mailbox.h"
 
 // A palette entry's colour as 0xAARRGGBB: each 6-bit level spread over 8 bits, so that 63
 // is full brightness.

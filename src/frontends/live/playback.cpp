@@ -28,11 +28,11 @@ std::optional<std::chrono::steady_clock::time_point> Playback::nextPollDue() con
   return start_ + std::chrono::milliseconds(*at);
 }
 
-MouseReading Playback::poll(bool& news) {
+PollAnswer Playback::poll(const PollContext& context, bool& news) {
   news_ = false;
-  const MouseReading reading = player_.pollMouse();
+  const PollAnswer answer = player_.pollMouse(context);
   news = news_;
-  return reading;
+  return answer;
 }
 
 void Playback::polled(const PollRecord& poll) {

@@ -23,7 +23,7 @@ class Playback : private PollObserver {
   // When the next poll came in the recorded session, if the recording says.
   std::optional<std::chrono::steady_clock::time_point> nextPollDue() const;
   // One poll; news tells whether it brought the program anything new.
-  MouseReading poll(bool& news);
+  PollAnswer poll(const PollContext& context, bool& news);
 
   std::string takeKey() { return player_.takeKey(); }
   void flushKeys() { player_.flushKeys(); }

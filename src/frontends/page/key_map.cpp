@@ -1,6 +1,6 @@
 #include "page/key_map.h"
 
-#include "services/keyboard.h"
+#include "backend/key_text.h"
 
 namespace {
 
@@ -68,21 +68,13 @@ bool typesCharacter(const PageKey& key) {
 
 }  // namespace
 
-bool isBreakKey(const PageKey& key) {
+FrontEndKey frontEndKeyOf(const PageKey& key) {
   const bool breakKey = key.code == "Pause" || key.key == "Pause" || key.key == "Cancel";
-  return breakKey && key.ctrl;
-}
-
-bool isFullscreenKey(const PageKey& key) {
-  return key.code == "F11";
-}
-
-bool isPaceKey(const PageKey& key) {
-  return key.code == "F10";
-}
-
-bool isScreenshotKey(const PageKey& key) {
-  return key.code == "F12";
+  if (breakKey && key.ctrl) return FrontEndKey::breakKey;
+  if (key.code == "F11") return FrontEndKey::fullscreen;
+  if (key.code == "F10") return FrontEndKey::pace;
+  if (key.code == "F12") return FrontEndKey::screenshot;
+  return FrontEndKey::none;
 }
 
 std::string keyTextOf(const PageKey& key) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "live/front_end_keys.h"
+
 // A key press as the page's keydown event reports it: the key's place on the keyboard
 // (KeyboardEvent.code), what it means in the current layout (KeyboardEvent.key) and the
 // modifiers held.
@@ -14,16 +16,9 @@ struct PageKey {
   bool ctrl = false, alt = false, meta = false;
 };
 
-// Ctrl+Break (on most keyboards Ctrl+Pause); browsers name Break "Cancel" when Ctrl is held.
-bool isBreakKey(const PageKey& key);
-
-// F11, which the page takes for its full-screen mode; the program never sees it.
-bool isFullscreenKey(const PageKey& key);
-
-// F10, which switches the render between the full and the period pace, and F12, which saves
-// the screen as shown as a picture file: the page's own, as in the desktop window.
-bool isPaceKey(const PageKey& key);
-bool isScreenshotKey(const PageKey& key);
+// Which of the front end's own keys this is (live/front_end_keys.h): Ctrl+Break (on most
+// keyboards Ctrl+Pause; browsers name Break "Cancel" when Ctrl is held), F11, F10 or F12.
+FrontEndKey frontEndKeyOf(const PageKey& key);
 
 // The key text the program is given for the key, as a PC keyboard gives it: the character of
 // a printable key, a control character such as Esc, or NUL and the scan code; "" for keys the

@@ -34,20 +34,8 @@ bool Page::movePointerTo(int x, int y) {
   return moved;
 }
 
-Page::KeyUse Page::pressKey(const PageKey& key, bool repeated) {
-  // A held key repeats; neither the break's closing prompt nor the full-screen mode may see
-  // that.
-  if (isBreakKey(key)) {
-    if (!repeated) backend_.pressBreak();
-    return KeyUse::breakKey;
-  }
-  if (isFullscreenKey(key)) return KeyUse::fullscreen;
-  if (isPaceKey(key)) return KeyUse::pace;
-  if (isScreenshotKey(key)) return KeyUse::screenshot;
-  const std::string text = keyTextOf(key);
-  if (text.empty()) return KeyUse::browser;
-  backend_.typeKey(text);
-  return KeyUse::program;
+KeyUse Page::pressKey(const PageKey& key, bool repeated) {
+  return ::pressKey(backend_, frontEndKeyOf(key), keyTextOf(key), repeated);
 }
 
 // The canvas holds the screen at its own size, which the page enlarges; the pointer is painted

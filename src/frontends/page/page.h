@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "backend/screen_record.h"
 #include "live/frame_image.h"
 #include "live/live_backend.h"
 #include "page/key_map.h"
-#include "services/screen.h"
 
 class Page {
  public:
@@ -26,8 +26,7 @@ class Page {
   bool movePointer(int x, int y);
   bool changeButton(int button, bool down, int x, int y);
 
-  // What the page does with a key press.
-  enum class KeyUse { browser, program, breakKey, fullscreen, pace, screenshot };
+  // Presses the key: what it comes to, for the page to do its part.
   KeyUse pressKey(const PageKey& key, bool repeated);
 
   // The canvas's image has been lost: the next frame draws it whole again.

@@ -18,7 +18,9 @@
   const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
   const image = context.createImageData(canvas.width, canvas.height);
   const buttonBits = [1, 4, 2];  // left, middle, right as the mouse driver counts them
-  const keyUse = {browser: 0, program: 1, breakKey: 2, fullscreen: 3, pace: 4, screenshot: 5};
+  const keyUse = {
+    browser: 0, program: 1, breakKey: 2, fullscreen: 3, pace: 4, screenshot: 5, repeat: 6,
+  };
   const title = document.title;
   let started = false;
   let running = false;
@@ -228,7 +230,6 @@
     const use = pressKey(event.code, event.key, modifiers, event.repeat);
     if (use === keyUse.browser) return;
     event.preventDefault();
-    if (event.repeat) return;
     if (use === keyUse.fullscreen) toggleFullscreen();
     if (use === keyUse.pace) togglePace();
     if (use === keyUse.screenshot) Module._webDownloadScreen();

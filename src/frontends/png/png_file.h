@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "services/screen.h"
+#include "backend/screen_record.h"
 
 class PngWriteError : public std::runtime_error {
  public:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "services/decimal_text.h"
+#include "backend/decimal_text.h"
 
 namespace {
 

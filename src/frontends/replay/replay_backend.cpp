@@ -3,9 +3,8 @@
 #include <utility>
 #include <variant>
 
+#include "backend/clock_value.h"
 #include "png/png_file.h"
-#include "services/screen.h"
-#include "services/stop.h"
 
 ReplayBackend::ReplayBackend(Script script, std::function<std::string()> stateLine,
                              std::ostream& stateOut, std::ostream& reportOut)
@@ -31,19 +30,30 @@ void ReplayBackend::startExactClock() {
   }
 }
 
-MouseReading ReplayBackend::pollMouse() {
+PollAnswer ReplayBackend::pollMouse(const PollContext& context) {
   if (timing_ == Timing::polls) clock_ = (clock_ + 1) % millisecondsPerDay;
   poll_.keys.clear();
   poll_.breakPressed = poll_.closed = false;
+  screen_ = &context.screen;
   if (quietPollsOwed_ > 0) {
     --quietPollsOwed_;
     clock_ = (clock_ + tickMilliseconds_) % millisecondsPerDay;
   } else {
     carryOutSteps();
   }
+  screen_ = nullptr;
+  PollAnswer answer;
+  // A poll that ends the program is none of the session's.
+  if (endStatus_) {
+    answer.endStatus = endStatus_;
+    return answer;
+  }
   poll_.mouse = mouse_;
   if (observer_ != nullptr) observer_->polled(poll_);
-  return mouse_;
+  answer.mouse = mouse_;
+  answer.breakPressed = poll_.breakPressed;
+  answer.closed = poll_.closed;
+  return answer;
 }
 
 std::optional<std::int64_t> ReplayBackend::nextPollAt() const {
@@ -68,8 +78,8 @@ void ReplayBackend::carryOutSteps() {
   inputThisPoll_ = false;
   for (;;) {
     if (nextStep_ == steps_.size()) {
-      if (inputThisPoll_) return;
-      endProgram(stepsRanOutStatus);
+      if (!inputThisPoll_) endStatus_ = stepsRanOutStatus;
+      return;
     }
     const Step& next = steps_[nextStep_++];
     if (std::visit([this](const auto& s) { return carryOut(s); }, next)) return;
@@ -107,13 +117,11 @@ bool ReplayBackend::carryOut(const step::Key& s) {
 }
 
 bool ReplayBackend::carryOut(const step::Break&) {
-  requestBreak();
   poll_.breakPressed = true;
   return afterInput();
 }
 
 bool ReplayBackend::carryOut(const step::Close&) {
-  requestQuit();
   poll_.closed = true;
   return afterInput();
 }
@@ -136,10 +144,11 @@ bool ReplayBackend::carryOut(const step::SetClock& s) {
 
 bool ReplayBackend::carryOut(const step::Snap& s) {
   try {
-    writeScreenPng(s.file, screen);
+    writeScreenPng(s.file, *screen_);
   } catch (const PngWriteError& error) {
     reportOut_ << error.what() << std::endl;
-    endProgram(outputFailedStatus);
+    endStatus_ = outputFailedStatus;
+    return true;
   }
   return false;
 }

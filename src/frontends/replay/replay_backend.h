@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/keyboard_buffer.h"
 #include "script/poll_record.h"
 #include "script/script.h"
-#include "services/keyboard.h"
 
 // Exit statuses of a replay besides the program's own.
 constexpr int stepsRanOutStatus = 3;
@@ -38,7 +38,7 @@ class ReplayBackend : public Backend {
   ReplayBackend(Script script, std::function<std::string()> stateLine,
                 std::ostream& stateOut = std::cout, std::ostream& reportOut = std::cerr);
 
-  MouseReading pollMouse() override;
+  PollAnswer pollMouse(const PollContext& context) override;
   std::string takeKey() override { return keys_.take(); }
   void flushKeys() override { keys_.clear(); }
   float clockSeconds() override;
@@ -84,8 +84,11 @@ class ReplayBackend : public Backend {
   MouseReading mouse_;
   KeyboardBuffer keys_;
   std::int64_t clock_ = startClock;
-  // What this poll has done so far, and who is told of it.
+  // What this poll has done so far, the screen it snaps, the status it ends the program with,
+  // and who is told of it.
   PollRecord poll_;
+  const Screen* screen_ = nullptr;
+  std::optional<int> endStatus_;
   bool inputThisPoll_ = false;
   PollObserver* observer_ = nullptr;
 };

@@ -8,9 +8,9 @@
 #include <utility>
 #include <variant>
 
-#include "services/decimal_text.h"
-#include "services/keyboard.h"
-#include "services/screen.h"
+#include "backend/decimal_text.h"
+#include "backend/key_text.h"
+#include "backend/screen_record.h"
 
 namespace {
 

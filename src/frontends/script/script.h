@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "services/clock.h"
+#include "backend/clock_value.h"
 
 namespace step {
 struct Move {

@@ -1,17 +1,18 @@
 #include "test_backend/test_backend.h"
 
-#include "services/stop.h"
-
-MouseReading TestBackend::pollMouse() {
-  if (++polls > pollLimit) endProgram(pollLimitStatus);
+PollAnswer TestBackend::pollMouse(const PollContext& pollContext) {
+  PollAnswer answer;
+  if (++polls > pollLimit) {
+    answer.endStatus = pollLimitStatus;
+    return answer;
+  }
+  context = &pollContext;
   if (onPoll) onPoll(*this);
+  context = nullptr;
   if (!readings.empty()) {
     current = readings.front();
     readings.pop_front();
   }
-  return current;
-}
-
-int runWith(TestBackend& backend, const std::function<void()>& code) {
-  return runSystem(backend, code);
+  answer.mouse = current;
+  return answer;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "services/keyboard.h"
+#include "backend/keyboard_buffer.h"
 
 class TestBackend : public Backend {
  public:
@@ -19,20 +19,17 @@ class TestBackend : public Backend {
   float clock = 43200;
   int polls = 0;
   std::string reports;
-  // Called at every poll, before the reading is taken.
+  // Called at every poll, before the reading is taken; the poll's context is in context.
   std::function<void(TestBackend&)> onPoll;
+  const PollContext* context = nullptr;
   // A program still running after this many polls is ended with pollLimitStatus.
   int pollLimit = 2'000'000;
   static constexpr int pollLimitStatus = 99;
 
-  MouseReading pollMouse() override;
+  PollAnswer pollMouse(const PollContext& context) override;
   std::string takeKey() override { return keys.take(); }
   void flushKeys() override { keys.clear(); }
   float clockSeconds() override { return clock; }
   void pauseBriefly() override {}
   void reportStop(std::string_view report) override { reports += report; }
 };
-
-// Runs the code as the program's entry with the backend; returns the exit status (0 when the
-// code returns by itself).
-int runWith(TestBackend& backend, const std::function<void()>& code);

@@ -1,6 +1,6 @@
 #include "window/key_map.h"
 
-#include "services/keyboard.h"
+#include "backend/key_text.h"
 
 namespace {
 
@@ -47,21 +47,19 @@ std::string lookUp(const KeyText (&table)[n], SDL_Scancode key) {
 
 }  // namespace
 
-bool isBreakKey(const SDL_Keysym& key) {
+FrontEndKey frontEndKeyOf(const SDL_Keysym& key) {
   const bool breakKey = key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE;
-  return breakKey && (key.mod & KMOD_CTRL) != 0;
-}
-
-bool isFullscreenKey(const SDL_Keysym& key) {
-  return key.scancode == SDL_SCANCODE_F11;
-}
-
-bool isPaceKey(const SDL_Keysym& key) {
-  return key.scancode == SDL_SCANCODE_F10;
-}
-
-bool isScreenshotKey(const SDL_Keysym& key) {
-  return key.scancode == SDL_SCANCODE_F12;
+  if (breakKey && (key.mod & KMOD_CTRL) != 0) return FrontEndKey::breakKey;
+  switch (key.scancode) {
+    case SDL_SCANCODE_F11:
+      return FrontEndKey::fullscreen;
+    case SDL_SCANCODE_F10:
+      return FrontEndKey::pace;
+    case SDL_SCANCODE_F12:
+      return FrontEndKey::screenshot;
+    default:
+      return FrontEndKey::none;
+  }
 }
 
 std::string keyTextOfKey(const SDL_Keysym& key) {

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "live/live_backend.h"
+#include "live/frame_mailbox.h"
 
 // The folder `xdg-user-dir PICTURES` names, where that is a folder; else the home folder.
 std::filesystem::path picturesFolder();

@@ -213,24 +213,11 @@ void Window::movePointer(Sint32 windowX, Sint32 windowY) {
 }
 
 void Window::handleKey(const SDL_KeyboardEvent& event, LiveBackend& backend) {
-  // A held key repeats; neither the break's closing prompt nor the display mode may see that.
-  if (isBreakKey(event.keysym)) {
-    if (event.repeat == 0) backend.pressBreak();
-    return;
-  }
-  if (isFullscreenKey(event.keysym)) {
-    if (event.repeat == 0) toggleFullscreen();
-    return;
-  }
-  if (isPaceKey(event.keysym)) {
-    if (event.repeat == 0) togglePace(backend);
-    return;
-  }
-  if (isScreenshotKey(event.keysym)) {
-    if (event.repeat == 0) saveScreen();
-    return;
-  }
-  if (const std::string key = keyTextOfKey(event.keysym); !key.empty()) backend.typeKey(key);
+  const KeyUse use =
+      pressKey(backend, frontEndKeyOf(event.keysym), keyTextOfKey(event.keysym), event.repeat != 0);
+  if (use == KeyUse::fullscreen) toggleFullscreen();
+  if (use == KeyUse::pace) togglePace(backend);
+  if (use == KeyUse::screenshot) saveScreen();
 }
 
 void Window::toggleFullscreen() {

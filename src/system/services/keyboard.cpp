@@ -1,20 +1,9 @@
 #include "services/keyboard.h"
 
-#include "backend/backend.h"
+#include "services/run_system.h"
 #include "services/stop.h"
 
 std::string readKey() {
   checkBreak();
   return backend().takeKey();
-}
-
-void KeyboardBuffer::push(std::string_view key) {
-  if (keys_.size() < capacity) keys_.emplace_back(key);
-}
-
-std::string KeyboardBuffer::take() {
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
 }

@@ -1,13 +1,27 @@
 #include "services/mouse.h"
 
-#include "backend/backend.h"
 #include "services/mouse_driver.h"
+#include "services/poll_context.h"
+#include "services/render_work.h"
+#include "services/run_system.h"
+#include "services/screen.h"
 #include "services/stop.h"
+
+namespace pollContextDetail {
+
+PollContext context{screen, false, false, 0};
+
+}  // namespace pollContextDetail
 
 namespace {
 
 // The driver's visibility count: the pointer is visible exactly while it is 0.
 int visibilityCount = -1;
+
+void setVisibilityCount(int count) {
+  visibilityCount = count;
+  pollContextDetail::context.pointerVisible = count == 0;
+}
 
 std::int16_t reg(int v) {
   return static_cast<std::int16_t>(v);
@@ -27,24 +41,33 @@ void callDriver(int function) {
 }  // namespace
 
 void resetMouseDriver() {
-  visibilityCount = -1;
+  setVisibilityCount(-1);
+}
+
+MouseReading pollFrontEnd() {
+  const PollAnswer answer = backend().pollMouse(pollContextDetail::context);
+  RenderWork::take();
+  if (answer.endStatus) endProgram(*answer.endStatus);
+  if (answer.breakPressed) requestBreak();
+  if (answer.closed) requestQuit();
+  return answer.mouse;
 }
 
 void mouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   switch (ax) {
     case 0:  // reset: pointer hidden; the answer says a driver with three buttons is present
-      visibilityCount = -1;
+      setVisibilityCount(-1);
       ax = -1;
       bx = 3;
       break;
     case 1:  // show
-      if (visibilityCount < 0) ++visibilityCount;
+      if (visibilityCount < 0) setVisibilityCount(visibilityCount + 1);
       break;
     case 2:  // hide
-      --visibilityCount;
+      setVisibilityCount(visibilityCount - 1);
       break;
     case 3: {  // buttons and position
-      const MouseReading r = backend().pollMouse();
+      const MouseReading r = pollFrontEnd();
       bx = reg(r.buttons);
       cx = reg(r.x);
       dx = reg(r.y);

@@ -9,7 +9,7 @@
 #include <limits>
 #include <system_error>
 
-#include "services/decimal_text.h"
+#include "backend/decimal_text.h"
 #include "services/stop.h"
 
 namespace {

@@ -1,13 +1,14 @@
-// Whether a render is running. The render polls the mouse at every block only to notice the
-// user, so those polls must come back at once; every other poll is a wait for the user, in
-// which a backend may sleep until the next input instead of spinning.
+// Whether a render is running: the render tells the services, which tell the front end at
+// every poll (PollContext::rendering).
 #pragma once
+
+#include "services/poll_context.h"
 
 // Marks the stretch of a render; the program's own thread sets it for as long as it lives.
 class RenderRunning {
  public:
-  RenderRunning() { ++depth_; }
-  ~RenderRunning() { --depth_; }
+  RenderRunning() { pollContextDetail::context.rendering = ++depth_ > 0; }
+  ~RenderRunning() { pollContextDetail::context.rendering = --depth_ > 0; }
   RenderRunning(const RenderRunning&) = delete;
   RenderRunning& operator=(const RenderRunning&) = delete;
 

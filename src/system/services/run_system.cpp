@@ -1,4 +1,5 @@
-#include "backend/backend.h"
+#include "services/run_system.h"
+
 #include "services/mouse_driver.h"
 #include "services/screen.h"
 #include "services/stop.h"

@@ -5,36 +5,12 @@
 // numbers of which only the low 8 bits count: 0 to 15 draw as themselves, 16 to 255 as 15.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-constexpr int screenWidth = 640;
-constexpr int screenHeight = 480;
+#include "backend/screen_record.h"
 
-// One palette entry: red, green and blue levels from 0 to 63.
-struct PaletteEntry {
-  std::uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const PaletteEntry&) const = default;
-};
-
-using Palette = std::array<PaletteEntry, 16>;
-
-// A 6-bit palette level as an 8-bit one, spread over the whole range (63 becomes 255).
-constexpr std::uint8_t eightBitLevel(std::uint8_t level) {
-  return static_cast<std::uint8_t>((level << 2) | (level >> 4));
-}
-
-extern const Palette defaultPalette;
-
-// What the display holds: the pixels as palette indices and the palette.
-struct Screen {
-  std::array<std::uint8_t, screenWidth * screenHeight> pixels{};
-  Palette palette = defaultPalette;
-
-  std::uint8_t at(int x, int y) const { return pixels[y * screenWidth + x]; }
-};
-
-// The one display. The system changes it only through the operations below; backends read it.
+// The one display. The system changes it only through the operations below; a front end sees
+// it at the mouse polls (PollContext::screen).
 extern Screen screen;
 
 // The display as it is when the program starts, before any mode is set.

@@ -16,7 +16,8 @@ constexpr int failureExitStatus = 1;
 // "Subscript out of range".
 [[noreturn]] void stopWithFailure(std::string_view message);
 
-// Set by a backend, from any thread: Ctrl+Break was pressed, or the window was closed.
+// Ctrl+Break was pressed, or the window was closed, as a poll of the front end answers them;
+// they take effect at the program's next step. Safe from any thread.
 void requestBreak();
 void requestQuit();
 

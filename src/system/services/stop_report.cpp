@@ -2,7 +2,8 @@
 // they sit above the text services, which in turn look for a break before their work.
 #include <string>
 
-#include "backend/backend.h"
+#include "services/mouse_driver.h"
+#include "services/run_system.h"
 #include "services/stop.h"
 #include "services/text.h"
 
@@ -25,7 +26,7 @@ void print(std::string& report, std::string_view s, bool lineBreak) {
   backend().flushKeys();
   while (backend().takeKey().empty()) {
     if (pending.load() == quit) endProgram(0);
-    backend().pollMouse();
+    pollFrontEnd();
   }
   // The program is already ending: a break pressed at the prompt has nothing left to stop, and
   // acted on by the line break below it would ask for a second key.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "services/decimal_text.h"
+#include "backend/decimal_text.h"
 #include "services/number_text.h"
 #include "state/view_parameters.h"
 

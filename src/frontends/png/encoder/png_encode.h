@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "services/screen.h"
+#include "backend/screen_record.h"
 
 // Writes the whole screen's PNG into the open file; "" when done, else the reason.
 std::string encodeScreenPng(std::FILE* file, std::span<const std::uint8_t> pixels,

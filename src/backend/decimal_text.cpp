@@ -1,4 +1,4 @@
-#include "services/decimal_text.h"
+#include "backend/decimal_text.h"
 
 #include <cmath>
 #include <cstdio>

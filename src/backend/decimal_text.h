@@ -1,7 +1,8 @@
-// Decimal texts of reals exactly as the C++ library's std::to_chars and std::from_chars make and
-// read them, built on snprintf and strtod, which round correctly in every C library this
-// program is built with. The web build's C++ library has no floating-point to_chars or
-// from_chars, and every build must give the same texts.
+// Decimal texts of reals, which the program's number texts and the front ends' scripts and
+// state lines are both written in: exactly as the C++ library's std::to_chars and
+// std::from_chars make and read them, built on snprintf and strtod, which round correctly in
+// every C library this program is built with. The web build's C++ library has no
+// floating-point to_chars or from_chars, and every build must give the same texts.
 #pragma once
 
 #include <cstddef>

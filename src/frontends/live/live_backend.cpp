@@ -51,7 +51,7 @@ bool movedOnly(const PollRecord& record, const MouseReading& before) {
 
 }  // namespace
 
-std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time) {
+std::int64_t clockReadingAt(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
   const auto second = floor<seconds>(time);
   const std::time_t whole = system_clock::to_time_t(second);
@@ -66,7 +66,7 @@ LiveBackend::LiveBackend(SystemWait& wait, IdleWaits idleWaits)
     : idleWaits_(idleWaits),
       wait_(wait),
       pace_(wait),
-      seenClock_(clockMilliseconds(std::chrono::system_clock::now())) {}
+      seenClock_(clockReadingAt(std::chrono::system_clock::now())) {}
 
 // A poll takes in what has come before it began, and only then may it sleep: whatever wakes
 // it is the next poll's news, as it would be for a program that kept polling meanwhile. At the
@@ -146,7 +146,7 @@ void LiveBackend::handOver() {
 // up to the next button change or key, and that change too once enough polls have passed
 // since the last.
 PollRecord LiveBackend::takeInput() {
-  seenClock_ = clockMilliseconds(std::chrono::system_clock::now());
+  seenClock_ = clockReadingAt(std::chrono::system_clock::now());
   PollRecord record{seen_.mouse, {}};
   const bool mayTakeChange = pollsBeforeInput_ == 0;
   if (!mayTakeChange) --pollsBeforeInput_;

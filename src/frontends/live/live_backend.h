@@ -47,7 +47,7 @@ struct Frame {
 
 // The program's clock at a moment: milliseconds since local midnight, in whole hundredths of
 // a second.
-std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time);
+std::int64_t clockReadingAt(std::chrono::system_clock::time_point time);
 
 // The longest sleeps of a poll that finds no input: short while the program watches the clock
 // (it has read it within the last second), so that a blinking cursor stays on time; longer

@@ -60,7 +60,7 @@ double number(std::string_view word) {
 }
 
 // Seconds as whole milliseconds of the clock's day, rounded to nearest.
-std::int64_t clockMilliseconds(double seconds) {
+std::int64_t dayMilliseconds(double seconds) {
   const double ms = std::nearbyint(std::fmod(seconds, 86400.0) * 1000);
   return static_cast<std::int64_t>(ms) % millisecondsPerDay;
 }
@@ -147,14 +147,14 @@ step::Idle tickingPolls(std::string_view pollsWord, std::string_view secondsWord
   const double seconds = number(secondsWord);
   if (!(seconds > 0 && seconds < 86400))
     throw LineError{"tick " + std::string(secondsWord) + " is outside 0 < S < 86400"};
-  idle.tickMilliseconds = clockMilliseconds(seconds);
+  idle.tickMilliseconds = dayMilliseconds(seconds);
   return idle;
 }
 
 step::Wait waitSeconds(std::string_view word) {
   const double seconds = number(word);
   if (seconds < 0) throw LineError{"wait must not be negative, got " + std::string(word)};
-  return {clockMilliseconds(seconds)};
+  return {dayMilliseconds(seconds)};
 }
 
 // A session of a lifetime is far below this; the bound keeps the milliseconds whole numbers.
@@ -171,7 +171,7 @@ step::SetClock clockTime(std::string_view word) {
   const double seconds = number(word);
   if (!(seconds >= 0 && seconds < 86400))
     throw LineError{"clock " + std::string(word) + " is outside 0 <= S < 86400"};
-  return {clockMilliseconds(seconds)};
+  return {dayMilliseconds(seconds)};
 }
 
 // The name reaches the file system as a C string, which would end it at a NUL and write

@@ -37,12 +37,6 @@ bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
   return std::equal(a + i, a + n, b + i);
 }
 
-// Whether a poll brings the program anything it has not seen at the poll before.
-bool bringsNews(const PollRecord& record, const MouseReading& before) {
-  return !sameReading(record.mouse, before) || !record.keys.empty() || record.breakPressed ||
-         record.closed;
-}
-
 // Whether all it brings is the pointer somewhere else.
 bool movedOnly(const PollRecord& record, const MouseReading& before) {
   return record.mouse.buttons == before.buttons && record.keys.empty() && !record.breakPressed &&

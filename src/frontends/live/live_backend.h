@@ -64,9 +64,8 @@ class LiveBackend : public Backend {
   static constexpr std::chrono::milliseconds framePeriod{16};
   static constexpr std::chrono::milliseconds patientPeriod{250};
   // Each button change and each key is what one poll brings, and the next waits until this
-  // many polls have passed. A program that polls without pause sees every press a person makes
-  // at many polls, however quick the click; a replay's input steps last as many.
-  static constexpr int pollsPerInput = 6;
+  // many polls have passed, as long as a replay's input step lasts.
+  static constexpr int pollsPerInput = pollsPerInputStep;
 
   // The system waits for the front end through wait.
   explicit LiveBackend(SystemWait& wait, IdleWaits idleWaits = {});

@@ -36,8 +36,7 @@ MouseReading Playback::poll(bool& news) {
 }
 
 void Playback::polled(const PollRecord& poll) {
-  news_ = poll.mouse.buttons != mouse_.buttons || poll.mouse.x != mouse_.x ||
-          poll.mouse.y != mouse_.y || !poll.keys.empty() || poll.breakPressed || poll.closed;
+  news_ = bringsNews(poll, mouse_);
   mouse_ = poll.mouse;
   if (observer_ != nullptr) observer_->polled(poll);
 }

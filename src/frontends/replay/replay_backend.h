@@ -5,8 +5,8 @@
 // ahead; a poll that still owes polls with nothing new does nothing else; otherwise the steps
 // are carried out in order: `snap`, `state`, `wait`, `clock` and `at` at once, going on to the
 // next step; `idle N` makes this poll and the next N - 1 pass with nothing new (`tick N S`
-// likewise, the clock moving S further at each of the N - 1); an input step
-// is applied at this poll and makes the next 5 pass with nothing new. In exact timing the
+// likewise, the clock moving S further at each of the N - 1); an input step is applied at
+// this poll and makes the next pollsPerInputStep - 1 pass with nothing new. In exact timing the
 // clock moves only by the steps, and the input steps go on to the next step as well, so that
 // all input before an `idle` is applied at the poll it starts with. At a poll that finds no
 // steps left, and no input to apply before them, the program ends with stepsRanOutStatus.
@@ -30,7 +30,7 @@ constexpr int outputFailedStatus = 4;
 
 class ReplayBackend : public Backend {
  public:
-  static constexpr int quietPollsAfterInput = 5;
+  static constexpr int quietPollsAfterInput = pollsPerInputStep - 1;
   static constexpr std::int64_t startClock = 43'200'000;  // noon, in milliseconds
 
   // stateLine gives the line that a `state` step writes to stateOut (without its line

@@ -124,10 +124,7 @@ RecordingWriter::~RecordingWriter() {
 // A render polls thousands of times a picture, nearly all of them quiet: those cost a count,
 // and a look at the time now and then.
 void RecordingWriter::polled(const PollRecord& poll) {
-  const bool quiet = poll.mouse.buttons == mouse_.buttons && poll.mouse.x == mouse_.x &&
-                     poll.mouse.y == mouse_.y && poll.keys.empty() && !poll.breakPressed &&
-                     !poll.closed;
-  if (quiet) {
+  if (!bringsNews(poll, mouse_)) {
     if (++run_ % quietPollsPerLook == 0 && elapsed_() - runWrittenAt_ >= busyWriteMilliseconds)
       writeRun();
     return;

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "png/png_file.h"
+#include "services/clock.h"
 #include "services/screen.h"
 #include "services/stop.h"
 

@@ -14,7 +14,6 @@
 //   3    the steps ran out
 //   4    a snap or the --out file could not be written
 //   130  the break key
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -28,6 +27,7 @@
 #include "replay/json_line.h"
 #include "replay/replay_backend.h"
 #include "script/script.h"
+#include "script/script_file.h"
 #include "services/screen.h"
 #include "state/view_parameters.h"
 #include "state/widget_table.h"
@@ -69,13 +69,6 @@ ProgramSyntax syntaxOf(Options& options) {
           "\nThe manual page mandelbrot-replay(1) tells the whole story.\n",
       .takeOperand = [&](std::string_view script) { options.script = script; },
   };
-}
-
-Script readScript(const std::string& name) {
-  if (name == "-") return parseScript(std::cin);
-  std::ifstream file(name);
-  if (!file) throw ScriptError("cannot read " + name);
-  return parseScript(file);
 }
 
 std::string stateLine() {
@@ -127,7 +120,7 @@ int main(int argc, char** argv) {
     return *status;
   Script script;
   try {
-    script = readScript(options.script);
+    script = readScriptFile(options.script);
   } catch (const ScriptError& error) {
     std::cerr << error.what() << '\n';
     return refusedStatus;

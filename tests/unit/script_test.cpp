@@ -1,12 +1,17 @@
 #include "script/script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "script/script_file.h"
 #include "services/clock.h"
 #include "services/keyboard.h"
 
@@ -281,6 +286,40 @@ TEST(Script, EveryStepWrittenReadsBackAsItself) {
     const std::string line = stepLine(s);
     ASSERT_EQ(parse(line), (std::vector<Step>{s})) << line;
   }
+}
+
+// A script file read for a program: the file named, or standard input, and every refusal
+// names where the script came from.
+TEST(ScriptFile, ReadsTheFileOrStandardInputAndNamesItInARefusal) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string good = dir / ("script_" + std::to_string(getpid()) + "_good.replay");
+  const std::string bad = dir / ("script_" + std::to_string(getpid()) + "_bad.replay");
+  std::ofstream(good) << "timing exact\nmove 1 2\n";
+  std::ofstream(bad) << "# a script\nmove 1 2\npress lft\n";
+  const auto refusal = [](const std::string& path) -> std::string {
+    try {
+      readScriptFile(path);
+    } catch (const ScriptError& error) {
+      return error.what();
+    }
+    return "accepted";
+  };
+  const Script script = readScriptFile(good);
+  EXPECT_EQ(script.timing, Timing::exact);
+  EXPECT_EQ(script.steps, (std::vector<Step>{step::Move{1, 2}}));
+  EXPECT_EQ(refusal(bad), bad + ": line 3: unknown button \"lft\" (left, right or middle)");
+  EXPECT_EQ(refusal(dir / "no-such-folder/x.replay"),
+            "cannot read " + (dir / "no-such-folder/x.replay").string());
+
+  std::istringstream input("idle 1\nidle 0\n");
+  std::streambuf* const standardInput = std::cin.rdbuf(input.rdbuf());
+  EXPECT_EQ(refusal("-"), "standard input: line 2: idle needs at least 1 poll, got 0");
+  input.str("key a\n");
+  input.clear();
+  EXPECT_EQ(readScriptFile("-").steps, (std::vector<Step>{step::Key{"a"}}));
+  std::cin.rdbuf(standardInput);
+  std::filesystem::remove(good);
+  std::filesystem::remove(bad);
 }
 
 TEST(Script, RefusalNamesTheLineCountingCommentsBlanksAndCrlf) {

@@ -1,6 +1,6 @@
 // Any bytes as a replay script. parseScript either refuses it with "line N: " and a line of
-// the input, or gives steps that the scripted backend can carry out as they are, and which the
-// step lines written for them give back.
+// the input, or gives steps that the scripted backend can carry out as they are, which the
+// step lines written for them give back, and which the player plays with the clock in its day.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script/script.h"
+#include "script/script_player.h"
 #include "services/clock.h"
 #include "services/screen.h"
 
@@ -96,6 +97,19 @@ void checkWrittenBack(const Script& script) {
   }
 }
 
+// The first polls of the script; the steps run out where the player foresaw.
+void checkPlayed(const Script& script) {
+  ScriptPlayer player(script);
+  for (int i = 0; i < 1000; ++i) {
+    const bool ranOutForeseen = player.stepsRanOut();
+    const PlayedPoll poll = player.poll();
+    if (poll.stepsRanOut != ranOutForeseen)
+      fail("poll " + std::to_string(i) + " ran out unforeseen");
+    if (!inDay(player.clock())) fail("the clock left its day: " + std::to_string(player.clock()));
+    if (poll.stepsRanOut) return;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("step " + std::to_string(i) + " (of kind " + std::to_string(steps[i].index()) +
            ") is beyond what the backend carries out");
   checkWrittenBack(script);
+  checkPlayed(script);
   return 0;
 }

@@ -18,14 +18,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "command_line.h"
 #include "control/program.h"
 #include "png/png_file.h"
 #include "render/render_engine.h"
-#include "replay/json_line.h"
 #include "replay/replay_backend.h"
+#include "replay/state_line.h"
 #include "script/script.h"
 #include "script/script_file.h"
 #include "services/screen.h"
@@ -71,35 +70,16 @@ ProgramSyntax syntaxOf(Options& options) {
   };
 }
 
-std::string stateLine() {
-  const ViewParameters& v = viewParameters;
-  JsonLine line;
-  line.field("drawMode", v.drawMode);
-  line.field("cancelFlag", v.cancelFlag);
-  line.field("colourFactor", v.colourFactor);
-  line.field("iterationLimit", v.iterationLimit);
-  line.field("escapeRadius", v.escapeRadius);
-  line.field("abortFlag", v.abortFlag);
-  line.field("planeXMax", v.planeXMax);
-  line.field("planeXMin", v.planeXMin);
-  line.field("planeYMax", v.planeYMax);
-  line.field("planeYMin", v.planeYMin);
-  line.field("screenX1", v.screenX1);
-  line.field("screenY1", v.screenY1);
-  line.field("screenX2", v.screenX2);
-  line.field("screenY2", v.screenY2);
-  line.field("scaleX", v.scaleX);
-  line.field("scaleY", v.scaleY);
-  line.field("cursorX", mainLoopCursor().x);
-  line.field("cursorY", mainLoopCursor().y);
-  std::vector<std::string> fields;
-  for (int i = 1; i <= 10; ++i) fields.push_back(widgetTable[i].text.str());
-  line.field("fields", fields);
-  return line.str();
+// The values the `state` steps show, as the program holds them now.
+StateValues currentState() {
+  StateValues state{viewParameters, mainLoopCursor(), {}};
+  for (int i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i)
+    state.fields.push_back(widgetTable[i].text.str());
+  return state;
 }
 
 int replay(Script script, const std::optional<std::string>& out) {
-  ReplayBackend backend(std::move(script), stateLine);
+  ReplayBackend backend(std::move(script), [] { return stateLine(currentState()); });
   int status = runSystem(backend, programEntry);
   if (out) {
     try {

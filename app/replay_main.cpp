@@ -14,24 +14,23 @@
 //   3    the steps ran out
 //   4    a snap or the --out file could not be written
 //   130  the break key
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "command_line.h"
 #include "control/program.h"
 #include "png/png_file.h"
 #include "render/render_engine.h"
-#include "replay/json_line.h"
 #include "replay/replay_backend.h"
 #include "script/script.h"
+#include "script/script_file.h"
 #include "services/run_system.h"
 #include "services/screen.h"
 #include "state/view_parameters.h"
 #include "state/widget_table.h"
+#include "state_line.h"
 
 namespace {
 
@@ -72,42 +71,16 @@ ProgramSyntax syntaxOf(Options& options) {
   };
 }
 
-Script readScript(const std::string& name) {
-  if (name == "-") return parseScript(std::cin);
-  std::ifstream file(name);
-  if (!file) throw ScriptError("cannot read " + name);
-  return parseScript(file);
-}
-
-std::string stateLine() {
-  const ViewParameters& v = viewParameters;
-  JsonLine line;
-  line.field("drawMode", v.drawMode);
-  line.field("cancelFlag", v.cancelFlag);
-  line.field("colourFactor", v.colourFactor);
-  line.field("iterationLimit", v.iterationLimit);
-  line.field("escapeRadius", v.escapeRadius);
-  line.field("abortFlag", v.abortFlag);
-  line.field("planeXMax", v.planeXMax);
-  line.field("planeXMin", v.planeXMin);
-  line.field("planeYMax", v.planeYMax);
-  line.field("planeYMin", v.planeYMin);
-  line.field("screenX1", v.screenX1);
-  line.field("screenY1", v.screenY1);
-  line.field("screenX2", v.screenX2);
-  line.field("screenY2", v.screenY2);
-  line.field("scaleX", v.scaleX);
-  line.field("scaleY", v.scaleY);
-  line.field("cursorX", mainLoopCursor().x);
-  line.field("cursorY", mainLoopCursor().y);
-  std::vector<std::string> fields;
-  for (int i = 1; i <= 10; ++i) fields.push_back(widgetTable[i].text.str());
-  line.field("fields", fields);
-  return line.str();
+// The values the `state` steps show, as the program holds them now.
+StateValues currentState() {
+  StateValues state{viewParameters, mainLoopCursor(), {}};
+  for (int i = widgetNumber::firstField; i <= widgetNumber::lastField; ++i)
+    state.fields.push_back(widgetTable[i].text.str());
+  return state;
 }
 
 int replay(Script script, const std::optional<std::string>& out) {
-  ReplayBackend backend(std::move(script), stateLine);
+  ReplayBackend backend(std::move(script), [] { return stateLine(currentState()); });
   int status = runSystem(backend, programEntry);
   if (out) {
     try {
@@ -128,7 +101,7 @@ int main(int argc, char** argv) {
     return *status;
   Script script;
   try {
-    script = readScript(options.script);
+    script = readScriptFile(options.script);
   } catch (const ScriptError& error) {
     std::cerr << error.what() << '\n';
     return refusedStatus;

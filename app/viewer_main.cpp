@@ -5,16 +5,15 @@
 // --pace=period shows the render at the speed of a PC of the program's era; --pace=full, the
 // default, as fast as this machine renders. F10 switches it in the window. --record FILE
 // writes the session to FILE as a replay script while it runs; FILE must not exist yet (a
-// recording never writes over a file). --play FILE plays the recording FILE at its pace; the
-// first button or key takes over.
+// recording never writes over a file). --play FILE plays the recording FILE (or standard
+// input for "-") at its pace; the first button or key takes over.
 // Exit statuses besides the program's own: 1 the window could not be opened, 2 a wrong command
-// line or a refused --play file ("line N: ..."), 4 the --record file could not be created.
+// line or a refused --play file ("FILE: line N: ..."), 4 the --record file could not be created.
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +25,7 @@
 #include "live/live_backend.h"
 #include "script/recording.h"
 #include "script/script.h"
+#include "script/script_file.h"
 #include "services/run_system.h"
 #include "window/window.h"
 
@@ -84,15 +84,10 @@ void complain(const std::string& message) {
 }
 
 std::optional<Script> readRecording(const std::string& name) {
-  std::ifstream file(name);
-  if (!file) {
-    complain("cannot read " + name);
-    return std::nullopt;
-  }
   try {
-    return parseScript(file);
+    return readScriptFile(name);
   } catch (const ScriptError& error) {
-    complain(name + ": " + error.what());
+    complain(error.what());
     return std::nullopt;
   }
 }

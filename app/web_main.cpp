@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -82,9 +81,8 @@ EMSCRIPTEN_KEEPALIVE const char* webReadRecording(int size) {
   static std::string refusal;
   std::string bytes(static_cast<std::size_t>(size), '\0');
   EM_ASM({ HEAPU8.set(Module.chosenBytes, $0); }, bytes.data());
-  std::istringstream text(std::move(bytes));
   try {
-    toPlay = parseScript(text);
+    toPlay = parseScript(bytes);
     refusal.clear();
   } catch (const ScriptError& error) {
     toPlay.reset();

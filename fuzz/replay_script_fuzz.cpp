@@ -1,5 +1,6 @@
 // Any bytes as a replay script. parseScript either refuses it with "line N: " and a line of
-// the input, or gives steps that the scripted backend can carry out as they are.
+// the input, or gives steps that the scripted backend can carry out as they are, which the
+// step lines written for them give back, and which the player plays with the clock in its day.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "script/script.h"
+#include "script/script_player.h"
+#include "services/clock.h"
 #include "services/screen.h"
 
 namespace {
@@ -73,21 +76,58 @@ struct StepCheck {
   }
 };
 
+// Every step but a snap of a file name that no line gives has a line that gives it back.
+void checkWrittenBack(const Script& script) {
+  std::string written = timingLine(script.timing);
+  std::vector<Step> writable;
+  for (const Step& s : script.steps) {
+    const std::string line = stepLine(s);
+    if (line.empty() && !std::holds_alternative<step::Snap>(s))
+      fail("step of kind " + std::to_string(s.index()) + " has no line");
+    if (line.empty()) continue;
+    written += line;
+    writable.push_back(s);
+  }
+  try {
+    const Script read = parseScript(written);
+    if (read.timing != script.timing || read.steps != writable)
+      fail("the step lines written do not give the steps back:\n" + written);
+  } catch (const ScriptError& error) {
+    fail("the step lines written are refused: " + std::string(error.what()) + "\n" + written);
+  }
+}
+
+// The first polls of the script; the steps run out where the player foresaw.
+void checkPlayed(const Script& script) {
+  ScriptPlayer player(script);
+  for (int i = 0; i < 1000; ++i) {
+    const bool ranOutForeseen = player.stepsRanOut();
+    const PlayedPoll poll = player.poll();
+    if (poll.stepsRanOut != ranOutForeseen)
+      fail("poll " + std::to_string(i) + " ran out unforeseen");
+    if (!inDay(player.clock())) fail("the clock left its day: " + std::to_string(player.clock()));
+    if (poll.stepsRanOut) return;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string script(reinterpret_cast<const char*>(data), size);
-  std::istringstream in(script);
-  std::vector<Step> steps;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(text);
+  Script script;
   try {
-    steps = parseScript(in).steps;
+    script = parseScript(in);
   } catch (const ScriptError& error) {
-    checkRefusal(error, script);
+    checkRefusal(error, text);
     return 0;
   }
+  const std::vector<Step>& steps = script.steps;
   for (std::size_t i = 0; i < steps.size(); ++i)
     if (!std::visit(StepCheck{}, steps[i]))
       fail("step " + std::to_string(i) + " (of kind " + std::to_string(steps[i].index()) +
            ") is beyond what the backend carries out");
+  checkWrittenBack(script);
+  checkPlayed(script);
   return 0;
 }

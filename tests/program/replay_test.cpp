@@ -415,7 +415,7 @@ TEST_F(ReplayTool, MalformedScriptIsRefusedBeforeAnythingRuns) {
   const fs::path script = write("bad.txt", "# drag\r\nmove 1 2\r\nsnap first.png\r\npress lft\r\n");
   const Run r = run(script.string() + " --out " + file("out.png").string());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "line 4: unknown button \"lft\" (left, right or middle)\n");
+  EXPECT_EQ(r.err, script.string() + ": line 4: unknown button \"lft\" (left, right or middle)\n");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(file("out.png")));
 }

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "control/program.h"
+#include "script/poll_record.h"
 #include "script/script.h"
 #include "services/run_system.h"
 #include "services/screen.h"
@@ -37,7 +38,7 @@ int pollsOf(const std::string& script) {
     if (const auto* idle = std::get_if<step::Idle>(&s)) {
       polls += idle->polls;
     } else if (isInput(s)) {
-      polls += 1 + ReplayBackend::quietPollsAfterInput;
+      polls += pollsPerInputStep;
     }
   }
   return polls;

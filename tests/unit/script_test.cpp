@@ -1,11 +1,18 @@
 #include "script/script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "script/script_file.h"
+#include "services/clock.h"
 #include "services/keyboard.h"
 
 namespace {
@@ -208,6 +215,111 @@ TEST(Script, KeyNamesGiveTheirKeysBack) {
   }
   EXPECT_EQ(keyName(" "), "Space");
   EXPECT_EQ(keyName(std::string{'\0', char(99)}), "");
+}
+
+struct WrittenStep {
+  Step step;
+  std::string line;
+};
+
+TEST(Script, StepLines) {
+  using namespace step;
+  const WrittenStep cases[] = {
+      {Move{12, 34}, "move 12 34\n"},
+      {Press{5}, "press left+middle\n"},
+      {Release{7}, "release\n"},
+      {Release{6}, "release right+middle\n"},
+      {Key{"\x1b"}, "key Esc\n"},
+      {Key{" "}, "key Space\n"},
+      {Key{"#"}, "key #\n"},
+      {Key{keyText::function(10)}, "key F10\n"},
+      {Break{}, "break\n"},
+      {Close{}, "close\n"},
+      {Idle{3}, "idle 3\n"},
+      {Idle{302, 10}, "tick 302 0.01\n"},
+      {Wait{1500}, "wait 1.5\n"},
+      {SetClock{43200530}, "clock 43200.53\n"},
+      {SetClock{0}, "clock 0\n"},
+      {Snap{"out/a.png"}, "snap out/a.png\n"},
+      {State{}, "state\n"},
+      {At{7000}, "at 7\n"},
+      {At{12345}, "at 12.345\n"},
+      // No line gives these.
+      {Key{std::string{'\0', char(99)}}, ""},
+      {Snap{"a b.png"}, ""},
+      {Snap{"a.png\r"}, ""},
+  };
+  for (const WrittenStep& c : cases) EXPECT_EQ(stepLine(c.step), c.line);
+  EXPECT_EQ(timingLine(Timing::exact), "timing exact\n");
+  EXPECT_EQ(timingLine(Timing::polls), "");
+}
+
+// The reader and the writer go by the one table: every step the writer writes reads back as
+// itself, whatever its numbers.
+TEST(Script, EveryStepWrittenReadsBackAsItself) {
+  using namespace step;
+  std::vector<Step> steps{Move{0, 0}, Move{639, 479}, Break{},
+                          Close{},    State{},        Snap{"a/b.png"},
+                          Idle{1},    Idle{1 << 30},  At{1'000'000'000'000}};
+  for (int buttons = 1; buttons <= 7; ++buttons) {
+    steps.push_back(Press{buttons});
+    steps.push_back(Release{buttons});
+  }
+  for (char c = ' '; c <= '~'; ++c) steps.push_back(Key{std::string(1, c)});
+  for (const std::string& text :
+       {std::string("\x1b"), std::string("\r"), std::string("\b"), std::string("\t"), keyText::left,
+        keyText::right, keyText::up, keyText::down, keyText::home, keyText::end, keyText::pageUp,
+        keyText::pageDown, keyText::insert, keyText::del})
+    steps.push_back(Key{text});
+  for (int n = 1; n <= 10; ++n) steps.push_back(Key{keyText::function(n)});
+  // Milliseconds across the whole day, up to its last.
+  for (std::int64_t ms = 0; ms < millisecondsPerDay; ms += ms < 2000 ? 1 : 7919) {
+    steps.push_back(SetClock{ms});
+    steps.push_back(Wait{ms});
+    steps.push_back(At{ms});
+    if (ms > 0) steps.push_back(Idle{2, ms});
+  }
+  for (const Step& s :
+       {Step{SetClock{millisecondsPerDay - 1}}, Step{Idle{9, millisecondsPerDay - 1}}})
+    steps.push_back(s);
+  for (const Step& s : steps) {
+    const std::string line = stepLine(s);
+    ASSERT_EQ(parse(line), (std::vector<Step>{s})) << line;
+  }
+}
+
+// A script file read for a program: the file named, or standard input, and every refusal
+// names where the script came from.
+TEST(ScriptFile, ReadsTheFileOrStandardInputAndNamesItInARefusal) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string good = dir / ("script_" + std::to_string(getpid()) + "_good.replay");
+  const std::string bad = dir / ("script_" + std::to_string(getpid()) + "_bad.replay");
+  std::ofstream(good) << "timing exact\nmove 1 2\n";
+  std::ofstream(bad) << "# a script\nmove 1 2\npress lft\n";
+  const auto refusal = [](const std::string& path) -> std::string {
+    try {
+      readScriptFile(path);
+    } catch (const ScriptError& error) {
+      return error.what();
+    }
+    return "accepted";
+  };
+  const Script script = readScriptFile(good);
+  EXPECT_EQ(script.timing, Timing::exact);
+  EXPECT_EQ(script.steps, (std::vector<Step>{step::Move{1, 2}}));
+  EXPECT_EQ(refusal(bad), bad + ": line 3: unknown button \"lft\" (left, right or middle)");
+  EXPECT_EQ(refusal(dir / "no-such-folder/x.replay"),
+            "cannot read " + (dir / "no-such-folder/x.replay").string());
+
+  std::istringstream input("idle 1\nidle 0\n");
+  std::streambuf* const standardInput = std::cin.rdbuf(input.rdbuf());
+  EXPECT_EQ(refusal("-"), "standard input: line 2: idle needs at least 1 poll, got 0");
+  input.str("key a\n");
+  input.clear();
+  EXPECT_EQ(readScriptFile("-").steps, (std::vector<Step>{step::Key{"a"}}));
+  std::cin.rdbuf(standardInput);
+  std::filesystem::remove(good);
+  std::filesystem::remove(bad);
 }
 
 TEST(Script, RefusalNamesTheLineCountingCommentsBlanksAndCrlf) {

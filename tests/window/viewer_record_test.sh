@@ -43,7 +43,7 @@ printf '%s\nidle 3\nzoom 2\n' "$recording_head" >"$work/unknown.replay"
 for bad in "cut:line 8: unknown step \"mo\"" "header:line 2: unknown timing \"exakt\" (exact)" \
   "unknown:line 7: unknown step \"zoom\""; do
   file="$work/${bad%%:*}.replay" message=${bad#*:}
-  refuses 2 "^$message\$" "$replay" "$file"
+  refuses 2 "^$file: $message\$" "$replay" "$file"
   refuses 2 "^mandelbrot: $file: $message\$" without_display "$viewer" --play "$file"
 done
 

@@ -18,7 +18,7 @@ class InputQueue {
   // Each button change and each key is what one poll brings, and the next waits until this
   // many polls have passed. A program that polls without pause sees every press a person makes
   // at many polls, however quick the click; a replay's input steps last as many.
-  static constexpr int pollsPerInput = 6;
+  static constexpr int pollsPerInput = pollsPerInputStep;
 
   // The window's side, from any thread. Positions are screen pixels, already within the screen.
   void moveMouse(int x, int y);

@@ -13,12 +13,6 @@ bool sameReading(const MouseReading& a, const MouseReading& b) {
   return a.buttons == b.buttons && a.x == b.x && a.y == b.y;
 }
 
-// Whether a poll brings the program anything it has not seen at the poll before.
-bool bringsNews(const PollRecord& record, const MouseReading& before) {
-  return !sameReading(record.mouse, before) || !record.keys.empty() || record.breakPressed ||
-         record.closed;
-}
-
 // Whether all it brings is the pointer somewhere else.
 bool movedOnly(const PollRecord& record, const MouseReading& before) {
   return record.mouse.buttons == before.buttons && record.keys.empty() && !record.breakPressed &&
@@ -31,7 +25,7 @@ std::chrono::steady_clock::time_point now() {
 
 }  // namespace
 
-std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time) {
+std::int64_t clockReadingAt(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
   const auto second = floor<seconds>(time);
   const std::time_t whole = system_clock::to_time_t(second);
@@ -46,7 +40,7 @@ LiveBackend::LiveBackend(SystemWait& wait, IdleWaits idleWaits)
     : wait_(wait),
       sleep_(idleWaits),
       pace_(wait),
-      seenClock_(clockMilliseconds(std::chrono::system_clock::now())) {}
+      seenClock_(clockReadingAt(std::chrono::system_clock::now())) {}
 
 // A poll takes in what has come before it began, and only then may it sleep: whatever wakes
 // it is the next poll's news, as it would be for a program that kept polling meanwhile. At the
@@ -64,7 +58,7 @@ PollAnswer LiveBackend::pollMouse(const PollContext& context) {
     if (frameDue || (!colourChanged && sleep_.newsBefore())) postFrame(context);
     if (frameDue) wait_.letFrontEndRun();
   } else {
-    seenClock_ = clockMilliseconds(std::chrono::system_clock::now());
+    seenClock_ = clockReadingAt(std::chrono::system_clock::now());
     PollRecord record = input_.take(seen_.mouse);
     news = bringsNews(record, seen_.mouse);
     change = news && !movedOnly(record, seen_.mouse);
@@ -109,7 +103,7 @@ bool LiveBackend::playPoll(const PollContext& context, PollAnswer& answer, bool&
   if (!playback_->over() && !userTakesOver()) {
     if (const auto due = playback_->nextPollDue()) waitForUser(context, *due);
     if (!userTakesOver()) {
-      answer = playback_->poll(context, news);
+      answer = playback_->poll(news);
       seen_.mouse = answer.mouse;
       return true;
     }

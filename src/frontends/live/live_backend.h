@@ -31,7 +31,7 @@
 
 // The program's clock at a moment: milliseconds since local midnight, in whole hundredths of
 // a second.
-std::int64_t clockMilliseconds(std::chrono::system_clock::time_point time);
+std::int64_t clockReadingAt(std::chrono::system_clock::time_point time);
 
 class LiveBackend : public Backend {
  public:

@@ -3,17 +3,16 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "backend/backend.h"
-#include "replay/replay_backend.h"
+#include "backend/keyboard_buffer.h"
 #include "script/poll_record.h"
 #include "script/script.h"
+#include "script/script_player.h"
 
-class Playback : private PollObserver {
+class Playback {
  public:
   // The observer, if any, is told of the played polls and clock readings as of the window's.
   Playback(Script recording, PollObserver* observer);
@@ -23,21 +22,16 @@ class Playback : private PollObserver {
   // When the next poll came in the recorded session, if the recording says.
   std::optional<std::chrono::steady_clock::time_point> nextPollDue() const;
   // One poll; news tells whether it brought the program anything new.
-  PollAnswer poll(const PollContext& context, bool& news);
+  PollAnswer poll(bool& news);
 
-  std::string takeKey() { return player_.takeKey(); }
-  void flushKeys() { player_.flushKeys(); }
-  float clockSeconds() { return player_.clockSeconds(); }
+  std::string takeKey() { return keys_.take(); }
+  void flushKeys() { keys_.clear(); }
+  float clockSeconds();
 
  private:
-  void polled(const PollRecord& poll) override;
-  void clockRead(std::int64_t milliseconds) override;
-  void waiting() override {}
-
-  std::ostringstream nowhere_;  // for the outputs of a replay, which a player has none of
-  ReplayBackend player_;
+  ScriptPlayer player_;
   PollObserver* observer_;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   MouseReading mouse_;
-  bool news_ = false;
+  KeyboardBuffer keys_;
 };

@@ -18,6 +18,19 @@ struct PollRecord {
   bool closed = false;            // the window was closed
 };
 
+// Whether a poll brings the program anything it has not seen at the poll before, whose mouse
+// was as given: the mouse moved or its buttons changed, a key, the break key or the close.
+inline bool bringsNews(const PollRecord& poll, const MouseReading& before) {
+  return poll.mouse.buttons != before.buttons || poll.mouse.x != before.x ||
+         poll.mouse.y != before.y || !poll.keys.empty() || poll.breakPressed || poll.closed;
+}
+
+// How many polls one input lasts: the poll that brings it and the quiet ones after it. A
+// replay's input step lasts this long, and so does each button change and key of the window,
+// so a program that polls without pause sees every press at several polls, however quick the
+// click.
+constexpr int pollsPerInputStep = 6;
+
 // Told of every poll and every reading of the clock, in the order the program met them, on
 // the program's thread.
 class PollObserver {

@@ -6,39 +6,20 @@
 #include <cerrno>
 #include <cstring>
 
+#include "backend/clock_value.h"
 #include "script/script.h"
 
 namespace {
 
-// Whole milliseconds as seconds, with no trailing zeros: 43200.53, 12.345, 7.
-std::string seconds(std::int64_t milliseconds) {
-  std::string text = std::to_string(milliseconds / 1000);
-  if (const std::int64_t rest = milliseconds % 1000; rest != 0) {
-    std::string fraction = std::to_string(rest + 1000).substr(1);
-    while (fraction.back() == '0') fraction.pop_back();
-    text += "." + fraction;
-  }
-  return text;
-}
-
-std::string buttonNames(int buttons) {
-  std::string names;
-  for (const auto& [bit, name] : {std::pair{1, "left"}, {2, "right"}, {4, "middle"}}) {
-    if ((buttons & bit) == 0) continue;
-    if (!names.empty()) names += '+';
-    names += name;
-  }
-  return names;
-}
-
+// The steps that take the mouse from one reading to the other: a move, the buttons that come
+// up (all of those down, or some of them), the buttons that go down.
 std::string mouseSteps(const MouseReading& from, const MouseReading& to) {
   std::string lines;
-  if (to.x != from.x || to.y != from.y)
-    lines += "move " + std::to_string(to.x) + " " + std::to_string(to.y) + "\n";
+  if (to.x != from.x || to.y != from.y) lines += stepLine(step::Move{to.x, to.y});
   if (const int up = from.buttons & ~to.buttons & 7; up != 0)
-    lines += up == (from.buttons & 7) ? "release\n" : "release " + buttonNames(up) + "\n";
+    lines += stepLine(up == (from.buttons & 7) ? step::Release{} : step::Release{up});
   if (const int down = to.buttons & ~from.buttons & 7; down != 0)
-    lines += "press " + buttonNames(down) + "\n";
+    lines += stepLine(step::Press{down});
   return lines;
 }
 
@@ -49,7 +30,7 @@ std::string header(std::string_view version, std::time_t started) {
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S %z", &local);
   return "# mandelbrot " + std::string(version) + ", a session recorded " + date + "\n" +
          "# Replay it with mandelbrot-replay FILE, or play it with mandelbrot --play FILE.\n" +
-         "timing exact\n";
+         timingLine(Timing::exact);
 }
 
 // A recording in a file, whose descriptor it owns.
@@ -124,10 +105,7 @@ RecordingWriter::~RecordingWriter() {
 // A render polls thousands of times a picture, nearly all of them quiet: those cost a count,
 // and a look at the time now and then.
 void RecordingWriter::polled(const PollRecord& poll) {
-  const bool quiet = poll.mouse.buttons == mouse_.buttons && poll.mouse.x == mouse_.x &&
-                     poll.mouse.y == mouse_.y && poll.keys.empty() && !poll.breakPressed &&
-                     !poll.closed;
-  if (quiet) {
+  if (!bringsNews(poll, mouse_)) {
     if (++run_ % quietPollsPerLook == 0 && elapsed_() - runWrittenAt_ >= busyWriteMilliseconds)
       writeRun();
     return;
@@ -140,7 +118,7 @@ void RecordingWriter::polled(const PollRecord& poll) {
 
 std::string RecordingWriter::at() {
   lastAt_ = elapsed_();
-  return "at " + seconds(lastAt_) + "\n";
+  return stepLine(step::At{lastAt_});
 }
 
 // What the poll saw that the steps written so far do not give it.
@@ -148,9 +126,9 @@ std::string RecordingWriter::news(const PollRecord& poll) {
   std::string lines = mouseSteps(mouse_, poll.mouse);
   mouse_ = poll.mouse;
   // Every key a backend gives has a name (the window's tests check its keys).
-  for (const std::string& key : poll.keys) lines += "key " + keyName(key) + "\n";
-  if (poll.breakPressed) lines += "break\n";
-  if (poll.closed) lines += "close\n";
+  for (const std::string& key : poll.keys) lines += stepLine(step::Key{key});
+  if (poll.breakPressed) lines += stepLine(step::Break{});
+  if (poll.closed) lines += stepLine(step::Close{});
   return lines;
 }
 
@@ -198,7 +176,7 @@ void RecordingWriter::clockRead(std::int64_t milliseconds) {
     if (elapsed_() - lastAt_ >= clockAtMilliseconds) before += at();
   }
   runClock_ = milliseconds;
-  write(before + "clock " + seconds(milliseconds) + "\n");
+  write(before + stepLine(step::SetClock{milliseconds}));
 }
 
 void RecordingWriter::waiting() {
@@ -207,8 +185,7 @@ void RecordingWriter::waiting() {
 
 std::string RecordingWriter::runWrittenOut(int polls) const {
   if (polls == 0) return "";
-  if (tick_ != 0) return "tick " + std::to_string(polls) + " " + seconds(tick_) + "\n";
-  return "idle " + std::to_string(polls) + "\n";
+  return stepLine(step::Idle{polls, tick_});
 }
 
 // Settles the lines and writes the open run after them, over what the file held there.

@@ -3,15 +3,9 @@
 # status 1, and nothing left running. How long it may take is this test's own time limit.
 # Usage: viewer_no_display_test.sh VIEWER
 set -uo pipefail
-
-viewer=$(realpath "${1:?usage: viewer_no_display_test.sh VIEWER}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=window_session.sh
+source "$(dirname "$0")/window_session.sh"
+window_test viewer -- "$@"
 
 # Whether a process of ours still carries the mark in its environment.
 marked_process_left() {

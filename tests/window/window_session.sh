@@ -1,6 +1,7 @@
 # The viewer in a real window on a virtual X display of its own, driven with xdotool and seen
-# through screenshots. Sourced by the window tests and scripts/measure_cpu.sh; the caller sets
-# viewer (the viewer's path) and work (a scratch directory) first.
+# through screenshots. Sourced by the window tests, which begin with window_test, and by the
+# measurements in scripts/, which set viewer (the viewer's path) and work (a scratch
+# directory) themselves.
 # shellcheck shell=bash disable=SC2154  # work, viewer and replay are the caller's
 
 title="Mandelbroto funkcijos atvaizdavimas"
@@ -32,6 +33,29 @@ end_session() {
   wait 2>/dev/null
 }
 
+# The start of a window test: window_test NAME... -- "$@" sets the variable of each name to the
+# test's argument in its place, as a full path (viewer, and replay for the replay tool), and
+# work to a scratch directory; the session and the directory end with the test. Arguments
+# that do not match the names end it with the test's own "# Usage:" line.
+window_test() {
+  local names=() name
+  while (($# > 0)) && [ "$1" != -- ]; do
+    names+=("$1")
+    shift
+  done
+  shift
+  if (($# != ${#names[@]})); then
+    sed -n 's/^# Usage: /usage: /p' "$0" >&2
+    exit 2
+  fi
+  for name in "${names[@]}"; do
+    printf -v "$name" %s "$(realpath "$1")"
+    shift
+  done
+  work=$(mktemp -d)
+  trap 'end_session; rm -rf "$work"' EXIT
+}
+
 # Starts a virtual display of the given size (default 1600x1200, where the window takes scale
 # 2); Xvfb picks a free display itself and names it once it accepts clients.
 start_display() {
@@ -57,14 +81,16 @@ start_window_manager() {
     sleep 0.1; done' || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
-# Starts the viewer, with the options given, and sets window to its window. Without a window
-# manager the keys go to the focused window, so it is focused here.
+# Starts the viewer, with the options given, waits for its window and finds its screen
+# (find_screen_area). Without a window manager the keys go to the focused window, so it is
+# focused here.
 start_viewer() {
   "$viewer" "$@" 2>"$work/stderr" &
   viewer_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
   [ -n "$window" ] || fail "no window named \"$title\" appeared"
   xdotool windowfocus --sync "$window"
+  find_screen_area
 }
 
 # Waits for the viewer to end and checks its exit status.

@@ -56,7 +56,7 @@ std::string drag(Point from, Point via, Point to) {
 }
 
 std::string untilRendered() {
-  return idle(100000);
+  return idle(30000);
 }
 std::string stopCycling() {
   return click(5, 5);

@@ -32,7 +32,8 @@ std::string click(int x, int y, const std::string& buttons = "left");
 std::string drag(Point from, Point to);
 std::string drag(Point from, Point via, Point to);
 
-// Polls enough for any picture of the tests to be rendered to its end; its colours flow after.
+// Polls enough for any picture of the tests to be rendered to its end, a block a poll: three
+// times the longest of them, a zoom of some 10000 blocks. The colours flow after.
 std::string untilRendered();
 // A click in the top-left corner: it stops the colour cycling and selects nothing.
 std::string stopCycling();

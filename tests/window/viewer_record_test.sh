@@ -92,7 +92,7 @@ expect_recorded_screen() {
     }
     sleep 0.2
   done
-  cp "$work/shot.png" viewer_window_shot.png 2>/dev/null
+  keep_last_capture
   fail "the window does not show the replay of $recording (last screenshot: viewer_window_shot.png)"
 }
 

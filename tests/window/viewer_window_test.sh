@@ -76,7 +76,7 @@ point_at 639 479
 xdotool click 1
 expect_screen default
 bordered() {
-  [ "$(convert "$work/shot.png" -crop "1x1+$((window_x + 5))+$((window_y + 400))" \
+  [ "$(convert "$work/shot.miff" -crop "1x1+$((window_x + 5))+$((window_y + 400))" \
     -depth 8 rgb:- | od -An -tu1 | xargs)" = "0 0 0" ]
 }
 bordered || fail "the border beside the screen is not black (last screenshot: viewer_window_shot.png)"

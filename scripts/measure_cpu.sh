@@ -51,7 +51,6 @@ measure() {
 
 start_display 1600x1200
 start_viewer
-find_screen_area
 echo "state                        CPU (one core = 100 %)"
 
 point_at 639 479

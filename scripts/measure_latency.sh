@@ -75,7 +75,6 @@ to_dialog() {
 
 one_run() {
   start_viewer
-  find_screen_area
   point_at 639 479
   wait_for_screen cycling || fail "no colour cycling after the render"
   settle

@@ -14,12 +14,7 @@ source "$root/scripts/window_measurement.sh"
 
 start_display 1600x1200
 recording="$work/session.replay"
-"$viewer" --record "$recording" 2>"$work/stderr" &
-viewer_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
-[ -n "$window" ] || fail "no window"
-xdotool windowfocus --sync "$window"
-find_screen_area
+start_viewer --record "$recording"
 
 # A person's drag: the button down, the pointer moved in steps, the button up.
 slow_drag() {

@@ -11,17 +11,17 @@
 #include "services/text.h"
 #include "state/widget_table.h"
 #include "support/observed_run.h"
+#include "support/replay_steps.h"
 #include "support/screen_fixture.h"
 #include "test_backend/test_backend.h"
 
 namespace {
 
-const std::string firstPicture = "idle 100000\n";
-const std::string stopCycling = click(5, 5);
-const std::string selection =
-    firstPicture + stopCycling + "move 100 50\npress left\nmove 400 300\nrelease\n";
-const std::string dialog = selection + click(300, 188);
-const std::string editingLimit = dialog + click(400, 172) + "key Backspace\ntype 7\n";
+using namespace steps;
+
+const std::string selection = renderAndStopCycling() + drag({100, 50}, {400, 300});
+const std::string dialog = selection + chooseProperties();
+const std::string editingLimit = dialog + retype(2, 1, "7");
 
 bool rendering() {
   return RenderRunning::now();
@@ -62,13 +62,13 @@ void expectNoticeOnScreen(const TextState& at) {
 
 void expectBreak(const Moment& m) {
   SCOPED_TRACE(m.name);
-  const std::string untilKey = m.before + "break\n" + m.atThePrompt + "idle 40\n";
+  const std::string untilKey = m.before + breakKey() + m.atThePrompt + idle(40);
   const int breakPoll = pollsOf(m.before) + 1;
   const int keyPoll = pollsOf(untilKey) + 1;
   bool inState = false;
   TextState at{};
   int lastPoll = 0;
-  ObservedRun run(untilKey + "key x\n", [&](int poll) {
+  ObservedRun run(untilKey + key("x"), [&](int poll) {
     if (poll == breakPoll) {
       inState = m.state();
       at = textState();
@@ -88,23 +88,23 @@ class BreakKeyInTheProgram : public ::testing::Test {
 };
 
 TEST_F(BreakKeyInTheProgram, WhileThePictureIsMade) {
-  expectBreak({"render", "idle 30\n", rendering});
-  expectBreak({"colour cycling", firstPicture, cycling});
+  expectBreak({"render", idle(30), rendering});
+  expectBreak({"colour cycling", untilRendered(), cycling});
   expectBreak(
-      {"drag", firstPicture + stopCycling + "move 100 50\npress left\nmove 250 175\n", dragging});
+      {"drag", renderAndStopCycling() + move(100, 50) + press() + move(250, 175), dragging});
 }
 
 TEST_F(BreakKeyInTheProgram, InThePopUps) {
   expectBreak({"main menu", selection, menuShown});
-  expectBreak({"About box", selection + click(300, 156), aboutBoxShown});
+  expectBreak({"About box", selection + chooseAbout(), aboutBoxShown});
   expectBreak({"dialog", dialog, propertiesDialogShown});
   expectBreak({"dialog, a field being edited", editingLimit, editing});
-  expectBreak({"iteration warning", editingLimit + "type 00\n" + click(200, 372), warningShown});
+  expectBreak({"iteration warning", editingLimit + type("00") + accept(), warningShown});
 }
 
 // The program is already ending: a second break has nothing more to stop.
 TEST_F(BreakKeyInTheProgram, AtTheClosingPromptItself) {
-  expectBreak({"closing prompt", firstPicture, cycling, "idle 40\nbreak\n"});
+  expectBreak({"closing prompt", untilRendered(), cycling, idle(40) + breakKey()});
 }
 
 }  // namespace

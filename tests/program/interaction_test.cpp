@@ -10,30 +10,21 @@
 #include "services/screen.h"
 #include "state/view_parameters.h"
 #include "support/observed_run.h"
+#include "support/replay_steps.h"
 #include "support/screen_fixture.h"
 
 namespace {
 
+using namespace steps;
+
 // A drag from (100, 100) to (200, 220), and the menu it opens.
-const std::string selection = R"(
-move 100 100
-press left
-move 150 140
-move 200 220
-release
-idle 10
-)";
-const std::string firstPictureAndSelection = "idle 100000\n" + selection;
+const std::string selection = drag({100, 100}, {150, 140}, {200, 220}) + idle(10);
+const std::string firstPictureAndSelection = untilRendered() + selection;
 // A click beside the menu's items, which closes it at the release.
-const std::string missTheMenu = "move 10 10\npress left\nrelease\n";
+const std::string missTheMenu = click(10, 10);
 
 // Stops the colour cycling with a click that selects nothing, then ends the program.
-const std::string stopCyclingAndQuit = R"(
-idle 100000
-press left
-release
-key Esc
-)";
+const std::string stopCyclingAndQuit = untilRendered() + press() + release() + key("Esc");
 
 struct Seen {
   bool menu = false, about = false, warning = false, interrupted = false;
@@ -54,7 +45,7 @@ class Interaction : public ::testing::Test {
 TEST_F(Interaction, MissedMenuThenTheNextPassResumesTheInterruptedPicture) {
   Seen seen;
   bool outlineDuringDrag = false;
-  ObservedRun run("idle 30\nkey x\nidle 20\n" + selection + missTheMenu + stopCyclingAndQuit,
+  ObservedRun run(idle(30) + key("x") + idle(20) + selection + missTheMenu + stopCyclingAndQuit,
                   [&](int) {
                     watch(seen);
                     // The outline's top-left corner is inverted while it is shown.
@@ -74,14 +65,9 @@ TEST_F(Interaction, MissedMenuThenTheNextPassResumesTheInterruptedPicture) {
 
 TEST_F(Interaction, AboutBoxOpensFromTheMenuAndClosesOnAKey) {
   Seen seen;
-  ObservedRun run(firstPictureAndSelection + R"(
-move 300 150
-press left
-release
-idle 10
-key x
-)" + stopCyclingAndQuit,
-                  [&](int) { watch(seen); });
+  ObservedRun run(
+      firstPictureAndSelection + click(300, 150) + idle(10) + key("x") + stopCyclingAndQuit,
+      [&](int) { watch(seen); });
   EXPECT_EQ(run.run(), 0) << run.reports();
   EXPECT_TRUE(seen.menu);
   EXPECT_TRUE(seen.about);
@@ -89,9 +75,9 @@ key x
 }
 
 TEST_F(Interaction, TheQuitItemEndsTheProgramByClickOrHotKey) {
-  for (const std::string choose : {"move 300 220\npress left\nrelease\n", "key b\n", "key B\n",
-                                   "move 300 220\npress middle\nrelease\n"}) {
-    ObservedRun run(firstPictureAndSelection + choose + "idle 1000\n", [](int) {});
+  for (const std::string& choose :
+       {click(300, 220), key("b"), key("B"), click(300, 220, "middle")}) {
+    ObservedRun run(firstPictureAndSelection + choose + idle(1000), [](int) {});
     EXPECT_EQ(run.run(), 0) << choose << run.reports();
     EXPECT_EQ(screen.pixels, defaultPicture().pixels) << choose;
   }
@@ -99,7 +85,7 @@ TEST_F(Interaction, TheQuitItemEndsTheProgramByClickOrHotKey) {
 
 TEST_F(Interaction, OtherKeysInTheMenuChooseNothingAndAwaitOneMoreInput) {
   int menuPolls = 0;
-  ObservedRun run(firstPictureAndSelection + "key q\nidle 50\nkey x\n" + stopCyclingAndQuit,
+  ObservedRun run(firstPictureAndSelection + key("q") + idle(50) + key("x") + stopCyclingAndQuit,
                   [&](int) {
                     if (menuShown()) ++menuPolls;
                   });
@@ -115,16 +101,16 @@ TEST_F(Interaction, ARightClickReopensTheMenuForTheLastSelectionAndEndsAfterIt) 
     bool aboutShown;
   };
   const Case cases[] = {
-      {"a miss", "move 10 10\npress right\nrelease\n", false},
-      {"the About box", "move 300 150\npress right\nrelease\nidle 10\nkey x\n", true},
+      {"a miss", click(10, 10, "right"), false},
+      {"the About box", click(300, 150, "right") + idle(10) + key("x"), true},
   };
   for (const Case& c : cases) {
     Seen seen;
     int menusOpened = 0;
     bool wasShown = false;
     // The first menu is missed; the next pass's right click opens it again.
-    ObservedRun run(firstPictureAndSelection + missTheMenu + "idle 100000\n" + c.afterRightPress +
-                        "idle 100000\n",
+    ObservedRun run(firstPictureAndSelection + missTheMenu + untilRendered() + c.afterRightPress +
+                        untilRendered(),
                     [&](int) {
                       watch(seen);
                       if (menuShown() && !wasShown) ++menusOpened;
@@ -139,7 +125,7 @@ TEST_F(Interaction, ARightClickReopensTheMenuForTheLastSelectionAndEndsAfterIt) 
 
 TEST_F(Interaction, ARightClickBeforeAnySelectionDoesNothing) {
   Seen seen;
-  ObservedRun run("idle 100000\nmove 300 150\npress right\nrelease\nidle 1000\nkey Esc\n",
+  ObservedRun run(untilRendered() + click(300, 150, "right") + idle(1000) + key("Esc"),
                   [&](int) { watch(seen); });
   EXPECT_EQ(run.run(), 0) << run.reports();
   EXPECT_FALSE(seen.menu);
@@ -167,8 +153,8 @@ TEST_F(Interaction, TheWarningComesAtEveryPassAndItsAnswerPersists) {
   // The first picture is interrupted at once. The second pass is answered with t and the
   // third closed with a click: neither renders. The fourth, answered with n, renders the rest.
   ObservedRun run(
-      "idle 3\nkey x\nidle 20\n" + missMenu + "idle 10\nkey t\nidle 20\n" + missMenu +
-          "idle 10\npress left\nrelease\nidle 20\n" + missMenu + "idle 10\nkey n\n" +
+      idle(3) + key("x") + idle(20) + missMenu + idle(10) + key("t") + idle(20) + missMenu +
+          idle(10) + press() + release() + idle(20) + missMenu + idle(10) + key("n") +
           stopCyclingAndQuit,
       [&](int poll) {
         watcher(poll);

@@ -9,44 +9,28 @@
 #include "services/screen.h"
 #include "state/view_parameters.h"
 #include "support/observed_run.h"
+#include "support/replay_steps.h"
 #include "support/screen_fixture.h"
 
 namespace {
 
-std::string drag(int ax, int ay, int bx, int by) {
-  return "move " + std::to_string(ax) + " " + std::to_string(ay) + "\npress left\nmove " +
-         std::to_string((ax + bx) / 2) + " " + std::to_string((ay + by) / 2) + "\nmove " +
-         std::to_string(bx) + " " + std::to_string(by) + "\nrelease\n";
-}
+using namespace steps;
 
-std::string backspaces(int count) {
-  std::string keys;
-  for (int i = 0; i < count; ++i) keys += "key Backspace\n";
-  return keys;
+// A drag that passes its middle on the way.
+std::string dragBetween(int ax, int ay, int bx, int by) {
+  return drag({ax, ay}, {(ax + bx) / 2, (ay + by) / 2}, {bx, by});
 }
 
 // The first picture, then a drag and the menu's "PIESIMO SAVYBES".
 std::string openDialogFor(int ax, int ay, int bx, int by) {
-  return "idle 100000\n" + click(5, 5) + drag(ax, ay, bx, by) + click(300, 188);
+  return renderAndStopCycling() + dragBetween(ax, ay, bx, by) + chooseProperties();
 }
 
-// The controls of the dialog.
-const std::string accept = click(200, 372);  // "Vykdyk"
-const std::string acceptByRightClick = "press right\nrelease\n";
-const std::string cancel = click(300, 372);        // "Atsauk"
-const std::string loadDefaults = click(420, 372);  // "Pradines"
-std::string chooseMode(const std::string& mode) {
-  const int x = mode == "PSET" ? 180 : mode == "XOR" ? 270 : mode == "AND" ? 350 : 430;
-  return click(x, 348);
-}
-// A click on field i (1 to 10).
-std::string selectField(int i) {
-  const int top[] = {0, 148, 164, 180, 196, 212, 228, 260, 276, 292, 308};
-  return click(400, top[i] + 8);
-}
+// The right button alone accepts wherever the pointer is.
+const std::string acceptByRightClick = press("right") + release();
 
 // The next picture completes, a click stops its colours and Esc ends the program.
-const std::string finishAndQuit = "idle 100000\npress left\nrelease\nkey Esc\n";
+const std::string finishAndQuit = untilRendered() + press() + release() + key("Esc");
 
 // The default picture with each view drawn over it in turn, each from the top-left corner of
 // its screen window.
@@ -131,7 +115,7 @@ TEST_F(Zoom, EachDrawModeInBothDragDirections) {
                    static_cast<float>(c.by), c.mode);
     const Screen picture = picturesOver({expected});
     const ZoomRun run = runScript(openDialogFor(c.ax, c.ay, c.bx, c.by) + chooseMode(c.mode) +
-                                  (c.rightClick ? acceptByRightClick : accept) + finishAndQuit);
+                                  (c.rightClick ? acceptByRightClick : accept()) + finishAndQuit);
     EXPECT_EQ(run.status, 0) << run.reports;
     EXPECT_TRUE(run.dialogSeen);
     expectSameView(viewParameters, expected);
@@ -148,12 +132,10 @@ TEST_F(Zoom, EditedLimitAndScreenWindow) {
   expected.screenY1 = 50;
   expected.screenY2 = 400;
   const Screen picture = picturesOver({expected});
-  const std::string edits = selectField(2) + backspaces(3) + "type 100\n" + selectField(7) +
-                            backspaces(2) + "type 100\n" + selectField(8) + backspaces(4) +
-                            "type 500\n" + selectField(9) + backspaces(2) + "type 50\n" +
-                            selectField(10) + backspaces(4) + "type 400\n";
+  const std::string edits = retype(2, 3, "100") + retype(7, 2, "100") + retype(8, 4, "500") +
+                            retype(9, 2, "50") + retype(10, 4, "400");
   bool startedAtTheWindow = false;
-  ObservedRun run(openDialogFor(100, 50, 400, 300) + edits + accept + finishAndQuit, [&](int) {
+  ObservedRun run(openDialogFor(100, 50, 400, 300) + edits + accept() + finishAndQuit, [&](int) {
     const RenderCursor& c = mainLoopCursor();
     startedAtTheWindow = startedAtTheWindow || (c.x == 100 && c.y == 50);
   });
@@ -168,8 +150,8 @@ TEST_F(Zoom, ALimitAboveFourHundredAsksFirst) {
   expected.iterationLimit = 500;
   const Screen picture = picturesOver({expected});
   bool warned = false;
-  ObservedRun run(openDialogFor(100, 50, 400, 300) + selectField(2) + backspaces(3) + "type 500\n" +
-                      accept + "idle 10\nkey n\n" + finishAndQuit,
+  ObservedRun run(openDialogFor(100, 50, 400, 300) + retype(2, 3, "500") + accept() + idle(10) +
+                      key("n") + finishAndQuit,
                   [&](int) { warned = warned || warningShown(); });
   EXPECT_EQ(run.run(), 0) << run.reports();
   EXPECT_TRUE(warned);
@@ -183,11 +165,11 @@ TEST_F(Zoom, ALimitAboveFourHundredAsksFirst) {
 TEST_F(Zoom, ACancelResumesTheInterruptedPicture) {
   const ViewParameters first = zoomedView(100, 50, 400, 300, "PSET");
   const Screen picture = picturesOver({first});
-  for (const std::string& way : {std::string("key Esc\n"), cancel}) {
+  for (const std::string& way : {key("Esc"), cancel()}) {
     SCOPED_TRACE(way);
-    const std::string script = openDialogFor(100, 50, 400, 300) + accept +
-                               "idle 30\nkey x\nidle 20\n" + click(5, 5) + drag(20, 220, 480, 240) +
-                               click(300, 188) + chooseMode("XOR") + selectField(1) + "type 7\n" +
+    const std::string script = openDialogFor(100, 50, 400, 300) + accept() + idle(30) + key("x") +
+                               idle(20) + stopCycling() + dragBetween(20, 220, 480, 240) +
+                               chooseProperties() + chooseMode("XOR") + selectField(1) + type("7") +
                                way + finishAndQuit;
     bool interrupted = false;
     ObservedRun run(script,
@@ -203,7 +185,7 @@ TEST_F(Zoom, ACancelResumesTheInterruptedPicture) {
 
 TEST_F(Zoom, ACancelOnACompletePictureRendersNothing) {
   bool dialogOpened = false, renderedAgain = false;
-  ObservedRun run(openDialogFor(100, 50, 400, 300) + "key Esc\n" + finishAndQuit, [&](int) {
+  ObservedRun run(openDialogFor(100, 50, 400, 300) + key("Esc") + finishAndQuit, [&](int) {
     dialogOpened = dialogOpened || propertiesDialogShown();
     renderedAgain = renderedAgain || (dialogOpened && mainLoopCursor().y < 460);
   });
@@ -216,7 +198,7 @@ TEST_F(Zoom, ACancelOnACompletePictureRendersNothing) {
 
 TEST_F(Zoom, DefaultsDrawTheFirstPictureAgain) {
   const ZoomRun run = runScript(openDialogFor(100, 50, 400, 300) + chooseMode("XOR") +
-                                loadDefaults + accept + finishAndQuit);
+                                loadDefaults() + accept() + finishAndQuit);
   EXPECT_EQ(run.status, 0) << run.reports;
   expectSameView(viewParameters, ViewParameters{});
   EXPECT_EQ(viewParameters.drawMode, "PSET");
@@ -236,8 +218,8 @@ TEST_F(Zoom, ZoomIntoAZoom) {
   viewParameters = {};
   const Screen picture = picturesOver({first, second});
   const ZoomRun run =
-      runScript(openDialogFor(100, 50, 400, 300) + accept + "idle 100000\n" + click(5, 5) +
-                drag(300, 230, 360, 276) + click(300, 188) + accept + finishAndQuit);
+      runScript(openDialogFor(100, 50, 400, 300) + accept() + renderAndStopCycling() +
+                dragBetween(300, 230, 360, 276) + chooseProperties() + accept() + finishAndQuit);
   EXPECT_EQ(run.status, 0) << run.reports;
   expectSameView(viewParameters, second);
   EXPECT_TRUE(screen.pixels == picture.pixels);

@@ -61,10 +61,11 @@ void expectSameRun(const RunRecord& again, const RunRecord& first) {
   EXPECT_EQ(again.fieldTexts, first.fieldTexts);
 }
 
-// Among forty sessions some leave a selection, a zoom's field values or a cancelled dialog's
-// texts behind, which a fresh start that missed them would carry into the next run.
+// Among twenty sessions some leave a selection, a zoom's field values or a cancelled dialog's
+// texts behind, which a fresh start that missed them would carry into the next run. They are
+// the first of this build tree's seeds of the random runs, so each tree tries twenty of its own.
 TEST(FreshStart, ARunAfterAnyOtherSessionGivesWhatItGaveFirst) {
-  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+  for (std::uint32_t seed = RANDOM_FIRST_SEED; seed < RANDOM_FIRST_SEED + 20; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     const std::string script = randomScript(seed).text;
     const RunRecord first = record(script);

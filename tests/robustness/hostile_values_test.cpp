@@ -18,20 +18,15 @@
 #include "state/view_parameters.h"
 #include "state/widget_table.h"
 #include "support/observed_run.h"
+#include "support/replay_steps.h"
 #include "support/screen_fixture.h"
 
 namespace {
 
-std::string drag(int ax, int ay, int bx, int by) {
-  return "move " + std::to_string(ax) + " " + std::to_string(ay) + "\npress left\nmove " +
-         std::to_string(bx) + " " + std::to_string(by) + "\nrelease\n";
-}
+using namespace steps;
 
-const std::string stopCycling = click(5, 5);
 // A selection, then the menu's "PIESIMO SAVYBES".
-const std::string openDialog = drag(100, 50, 400, 300) + click(300, 188);
-const std::string accept = click(200, 372);        // "Vykdyk"
-const std::string loadDefaults = click(420, 372);  // "Pradines"
+const std::string openDialog = drag({100, 50}, {400, 300}) + chooseProperties();
 
 // Keys typed into field 1 to 10 after as many backspaces; ten clear any field.
 struct Edit {
@@ -40,17 +35,10 @@ struct Edit {
   int backspaces = 10;
 };
 
-std::string typeInto(const Edit& e) {
-  constexpr int top[] = {0, 148, 164, 180, 196, 212, 228, 260, 276, 292, 308};
-  std::string steps = click(400, top[e.field] + 8);
-  for (int i = 0; i < e.backspaces; ++i) steps += "key Backspace\n";
-  return steps + "type " + e.typed + "\n";
-}
-
 std::string zoomWith(const std::vector<Edit>& edits) {
-  std::string steps = openDialog;
-  for (const Edit& e : edits) steps += typeInto(e);
-  return steps + accept;
+  std::string zoom = openDialog;
+  for (const Edit& e : edits) zoom += retype(e.field, e.backspaces, e.typed);
+  return zoom + accept();
 }
 
 struct Case {
@@ -83,11 +71,11 @@ struct Observed {
 // The first picture, the case, a key after the given number of polls, then a zoom to the
 // defaults: their picture completes, a click stops its colours and Esc ends the program.
 Observed run(const Case& c, int keyAfter) {
-  std::string untilKey = "idle 100000\n" + stopCycling + c.before + zoomWith(c.edits);
-  if (*c.answer != '\0') untilKey += "idle 10\nkey " + std::string(c.answer) + "\n";
-  untilKey += "idle " + std::to_string(keyAfter) + "\n";
-  const std::string script = untilKey + "key x\n" + stopCycling + openDialog + loadDefaults +
-                             accept + "idle 100000\n" + stopCycling + "key Esc\n";
+  std::string untilKey = renderAndStopCycling() + c.before + zoomWith(c.edits);
+  if (*c.answer != '\0') untilKey += idle(10) + key(c.answer);
+  untilKey += idle(keyAfter);
+  const std::string script = untilKey + key("x") + stopCycling() + openDialog + loadDefaults() +
+                             accept() + renderAndStopCycling() + key("Esc");
   Observed o;
   o.keyPoll = pollsOf(untilKey) + 1;
   bool dialogOpen = false;
@@ -217,9 +205,12 @@ TEST_F(HostileValues, EnormousScreenWindows) {
 // of the reals: the limit becomes the largest 32-bit real, the window the largest 64-bit one. A
 // window that starts beyond 2^31, where a step of 94 no longer moves the cursor, still ends.
 TEST_F(HostileValues, EditedExponentsBeyondTheRanges) {
-  const std::string largeLimit = zoomWith({{2, "9999999999"}}) + "idle 10\nkey t\n" + stopCycling;
-  const std::string wideWindow = zoomWith({{8, "9999999999"}}) + "idle 10\nkey x\n" + stopCycling;
-  const std::string tallWindow = zoomWith({{10, "9999999999"}}) + "idle 10\nkey x\n" + stopCycling;
+  const std::string largeLimit =
+      zoomWith({{2, "9999999999"}}) + idle(10) + key("t") + stopCycling();
+  const std::string wideWindow =
+      zoomWith({{8, "9999999999"}}) + idle(10) + key("x") + stopCycling();
+  const std::string tallWindow =
+      zoomWith({{10, "9999999999"}}) + idle(10) + key("x") + stopCycling();
   expectCases({
       {"limit 1E+199", {{2, "99", 1}}, rootBlocksOnly, "n", false, largeLimit},
       {"X2 1D+1999", {{8, "999", 1}}, longRender, "", false, wideWindow},

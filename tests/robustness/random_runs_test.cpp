@@ -375,8 +375,9 @@ class RandomRun : public ObservedRun {
   std::string fault_;
 };
 
-constexpr int chunks = 20;
+// The seeds of this build tree (RANDOM_FIRST_SEED and RANDOM_SEEDS), in tests of 40 scripts.
 constexpr int scriptsPerChunk = 40;
+static_assert(RANDOM_SEEDS % scriptsPerChunk == 0);
 
 // What a chunk of runs reached, so that a change of the generator cannot make them idle.
 struct Reach {
@@ -398,7 +399,7 @@ TEST_P(RandomRuns, EveryPollKeepsThePictureAndTheFlags) {
   long steps = 0, polls = 0;
   Reach reach;
   for (int i = 0; i < scriptsPerChunk; ++i) {
-    const auto seed = static_cast<std::uint32_t>(GetParam() * scriptsPerChunk + i + 1);
+    const auto seed = static_cast<std::uint32_t>(GetParam() + i);
     std::cout << "seed " << seed << std::endl;
     const RandomScript script = randomScript(seed);
     RandomRun run(script.text);
@@ -421,6 +422,8 @@ TEST_P(RandomRuns, EveryPollKeepsThePictureAndTheFlags) {
   EXPECT_GT(reach.warning, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomRuns, ::testing::Range(0, chunks));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRuns,
+                         ::testing::Range(RANDOM_FIRST_SEED, RANDOM_FIRST_SEED + RANDOM_SEEDS,
+                                          scriptsPerChunk));
 
 }  // namespace

@@ -28,10 +28,6 @@ PollAnswer ObservedRun::pollMouse(const PollContext& context) {
   return ReplayBackend::pollMouse(context);
 }
 
-std::string click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease\n";
-}
-
 int pollsOf(const std::string& script) {
   int polls = 0;
   for (const Step& s : parsed(script).steps) {

@@ -23,9 +23,6 @@ class ObservedRun : public ReplayBackend {
   int polls_ = 0;
 };
 
-// The replay steps of a left click at (x, y): move, press, release.
-std::string click(int x, int y);
-
 // The number of polls the script's steps take: the poll of the step after them is one more.
 int pollsOf(const std::string& script);
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <utility>
 
+#include "support/replay_steps.h"
+
 namespace {
 
-struct Point {
-  int x, y;
-};
+using steps::Point;
 
 // Both corners included.
 struct Area {
@@ -98,30 +98,30 @@ class ScriptWriter {
   }
 
   // Steps.
-  void line(const std::string& text, int steps = 1) {
-    text_ += text + "\n";
-    steps_ += steps;
+  void add(const std::string& step, int count = 1) {
+    text_ += step;
+    steps_ += count;
   }
-  void move(Point p) { line("move " + std::to_string(p.x) + " " + std::to_string(p.y)); }
+  void move(Point p) { add(steps::move(p.x, p.y)); }
   void press(int buttons) {
     std::string names;
     for (const auto& [bit, name] : {std::pair{1, "left"}, {2, "right"}, {4, "middle"}})
       if ((buttons & bit) != 0) names.append(names.empty() ? "" : "+").append(name);
-    line("press " + names);
+    add(steps::press(names));
   }
-  void release() { line("release"); }
-  void key(std::string_view name) { line("key " + std::string(name)); }
+  void release() { add(steps::release()); }
+  void key(std::string_view name) { add(steps::key(std::string(name))); }
   void type(std::string_view text) {
-    line("type " + std::string(text), static_cast<int>(text.size()));
+    add(steps::type(std::string(text)), static_cast<int>(text.size()));
   }
-  void idle(int polls) { line("idle " + std::to_string(polls)); }
+  void idle(int polls) { add(steps::idle(polls)); }
   // Seconds written from whole milliseconds, the same text with every library and locale.
   static std::string seconds(int milliseconds) {
     const std::string fraction = std::to_string(1000 + milliseconds % 1000).substr(1);
     return std::to_string(milliseconds / 1000) + "." + fraction;
   }
-  void wait(int milliseconds) { line("wait " + seconds(milliseconds)); }
-  void clock(int milliseconds) { line("clock " + seconds(milliseconds)); }
+  void wait(int milliseconds) { add(steps::wait(seconds(milliseconds))); }
+  void clock(int milliseconds) { add(steps::clock(seconds(milliseconds))); }
   // The point is drawn before the buttons: an argument of its own would leave the order in
   // which the two take their numbers to the compiler.
   void click(Point p, Buttons kind = Buttons::left) {
@@ -173,7 +173,7 @@ class ScriptWriter {
     if (r < 88) return wait(below(3000));
     if (r < 94) return clock(below(86'400'000));
     if (r < 99 || chance(50)) return click(anywhere(), Buttons::mostlyLeft);
-    line("break");
+    add(steps::breakKey());
   }
   void maybeStray() {
     while (chance(10)) strayStep();
@@ -397,7 +397,7 @@ class ScriptWriter {
     chance(75) ? finishRender() : interruptRender();
   }
   void breakKey() {
-    line("break");
+    add(steps::breakKey());
     if (chance(30)) idle(between(1, 100));
     if (chance(70)) key(anyKey());
   }

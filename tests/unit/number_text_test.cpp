@@ -202,22 +202,36 @@ TEST(ParseNumber, LongTextsAndHugeExponents) {
   }
 }
 
+// The first `count` decimal digits of |v|, as glibc's printf rounds them; 801 hold the exact
+// expansion of any double.
+std::string leadingDigits(double v, int count) {
+  char text[900];
+  std::snprintf(text, sizeof text, "%.*e", count - 1, std::fabs(v));
+  const std::string digits(text);
+  return digits.substr(0, 1) + digits.substr(2, static_cast<std::size_t>(count - 1));
+}
+
+// Whether |v| lies exactly halfway between two texts of `significant` digits: its exact
+// expansion goes on with a 5 and then zeros only. Rounded to twenty digits more, a tie shows
+// the same, and nearly every other value does not, so the exact expansion, slow to write, is
+// written only for the few that do.
+bool isTie(double v, int significant) {
+  const auto first = static_cast<std::size_t>(significant);
+  const auto halfway = [first](const std::string& digits) {
+    return digits[first] == '5' && digits.find_first_not_of('0', first + 1) == std::string::npos;
+  };
+  return halfway(leadingDigits(v, significant + 21)) && halfway(leadingDigits(v, 801));
+}
+
 // The value that the text of v shows, worked out independently of formatNumber: glibc's
 // printf writes the exact expansion and rounds it to even, strtod reads it back. Only an exact
-// tie rounds differently, so a tie, found in the exact expansion, is first moved away from zero
-// by one step of the 64-bit mantissa of a long double: far less than half a unit of the last
-// digit shown, which a double's step need not be. A value shown beyond the largest double is
-// that double.
+// tie rounds differently, so a tie is first moved away from zero by one step of the 64-bit
+// mantissa of a long double: far less than half a unit of the last digit shown, which a
+// double's step need not be. A value shown beyond the largest double is that double.
 static_assert(std::numeric_limits<long double>::digits >= 64);
 
 double shownValue(double v, int significant) {
-  char exact[900];
-  std::snprintf(exact, sizeof exact, "%.800e", std::fabs(v));
-  const std::string expansion(exact);
-  const std::string digits = expansion.substr(0, 1) + expansion.substr(2, 800);
-  const auto first = static_cast<std::size_t>(significant);
-  const bool tie =
-      digits[first] == '5' && digits.find_first_not_of('0', first + 1) == std::string::npos;
+  const bool tie = isTie(v, significant);
   const long double wide = v;
   const long double toRound = tie ? std::nextafter(wide, std::copysign(HUGE_VALL, wide)) : wide;
   char text[40];

@@ -18,6 +18,7 @@
 #include "services/screen.h"
 #include "state/view_parameters.h"
 #include "support/observed_run.h"
+#include "support/replay_steps.h"
 
 namespace {
 
@@ -225,21 +226,18 @@ TEST(Recording, NeverWritesOverAFile) {
 
 // --- Whole sessions, recorded from a replay and replayed from the recording.
 
-std::string drag(int ax, int ay, int bx, int by) {
-  return "move " + std::to_string(ax) + " " + std::to_string(ay) + "\npress left\nmove " +
-         std::to_string((ax + bx) / 2) + " " + std::to_string((ay + by) / 2) + "\nmove " +
-         std::to_string(bx) + " " + std::to_string(by) + "\nrelease\n";
-}
-
 // The first picture; a zoom through the dialog in XOR at 500 iterations, its cursor blinking,
 // answered "N" at the warning; that render interrupted by a click, the About box, and the
 // render resumed and finished; the colours stopped.
-const std::string session =
-    "idle 15000\n" + click(5, 5) + drag(100, 50, 400, 300) + click(300, 188) +
-    "idle 700\nwait 0.6\nidle 3\n" + click(270, 348) + click(400, 172) +
-    "key Backspace\nkey Backspace\ntype 500\nidle 900\n" + click(200, 372) + "idle 20\nkey n\n" +
-    "idle 40\n" + click(5, 5) + "idle 100\n" + click(5, 5) + drag(300, 230, 360, 276) +
-    click(296, 156) + "idle 30\nkey x\nidle 20\nkey n\nidle 20000\n" + click(5, 5) + "idle 10\n";
+const std::string session = [] {
+  using namespace steps;
+  return idle(15000) + stopCycling() + drag({100, 50}, {250, 175}, {400, 300}) +
+         chooseProperties() + idle(700) + wait("0.6") + idle(3) + chooseMode("XOR") +
+         retype(2, 2, "500") + idle(900) + accept() + idle(20) + key("n") + idle(40) +
+         stopCycling() + idle(100) + stopCycling() + drag({300, 230}, {330, 253}, {360, 276}) +
+         click(296, 156) + idle(30) + key("x") + idle(20) + key("n") + idle(20000) + stopCycling() +
+         idle(10);
+}();
 
 // What the polls of a run gave the program, and a sample of the screen before each: the
 // screen follows from the input, and a replay that went astray shows it in the polls after.

@@ -16,14 +16,19 @@ def paeth(a, b, c):
 
 
 def unfiltered(data, width, height):
+    """The rows of one byte a pixel with their filters undone. Both encoders filter none, which
+    leaves a row as it is: only the other filters are undone pixel by pixel."""
     rows, prior, at = [], bytearray(width), 0
     for _ in range(height):
         kind, row = data[at], bytearray(data[at + 1:at + 1 + width])
         at += 1 + width
-        for i in range(width):
-            left = row[i - 1] if i else 0
-            up, corner = prior[i], prior[i - 1] if i else 0
-            row[i] = (row[i] + [0, left, up, (left + up) // 2, paeth(left, up, corner)][kind]) & 255
+        if kind == 2:
+            row = bytearray((value + up) & 255 for value, up in zip(row, prior))
+        elif kind != 0:
+            for i in range(width):
+                left = row[i - 1] if i else 0
+                up, corner = prior[i], prior[i - 1] if i else 0
+                row[i] = (row[i] + [0, left, up, (left + up) // 2, paeth(left, up, corner)][kind]) & 255
         rows.append(bytes(row))
         prior = row
     return b"".join(rows)

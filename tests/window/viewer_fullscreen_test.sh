@@ -4,13 +4,9 @@
 # program ever seeing the key, and the mouse lands on the right pixels in either.
 # Usage: viewer_fullscreen_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
-
-viewer=$(realpath "${1:?usage: viewer_fullscreen_test.sh VIEWER REPLAY_TOOL}")
-replay=$(realpath "${2:?usage: viewer_fullscreen_test.sh VIEWER REPLAY_TOOL}")
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=window_session.sh
 source "$(dirname "$0")/window_session.sh"
-trap 'end_session; rm -rf "$work"' EXIT
+window_test viewer replay -- "$@"
 require_tools Xvfb openbox xdotool xwininfo xprop import convert
 
 # A drag from (100, 100) to (300, 200) whose release opens the menu.
@@ -23,7 +19,6 @@ STEPS
 start_display 1600x1200
 start_window_manager
 start_viewer
-find_screen_area
 
 # --- The window opens at scale 2, wholly on the desktop with its frame.
 ((window_width == 1280 && window_height == 960)) ||

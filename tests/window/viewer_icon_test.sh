@@ -3,14 +3,10 @@
 # installs, so that a task bar shows it also where no desktop entry names the window.
 # Usage: viewer_icon_test.sh VIEWER ICON.png
 set -uo pipefail
-
-viewer=$(realpath "${1:?usage: viewer_icon_test.sh VIEWER ICON.png}")
-icon=$(realpath "${2:?usage: viewer_icon_test.sh VIEWER ICON.png}")
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=window_session.sh
 source "$(dirname "$0")/window_session.sh"
-trap 'end_session; rm -rf "$work"' EXIT
-require_tools Xvfb xdotool xprop convert python3
+window_test viewer icon -- "$@"
+require_tools Xvfb xdotool xwininfo xprop convert python3
 
 start_display
 start_viewer
@@ -18,6 +14,7 @@ start_viewer
 # _NET_WM_ICON: the width, the height, then one 0xAARRGGBB word per pixel, row by row.
 xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$work/property" ||
   fail "cannot read the window's icon"
+# shellcheck disable=SC2154  # window_test sets icon
 convert "$icon" -depth 8 rgba:"$work/icon.rgba" || fail "cannot read $icon"
 python3 - "$work/property" "$work/icon.rgba" <<'PYTHON' || fail "the window's icon is not $icon"
 import sys

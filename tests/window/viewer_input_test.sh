@@ -6,13 +6,9 @@
 # is compared with the replay's snap of the same steps.
 # Usage: viewer_input_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
-
-viewer=$(realpath "${1:?usage: viewer_input_test.sh VIEWER REPLAY_TOOL}")
-replay=$(realpath "${2:?usage: viewer_input_test.sh VIEWER REPLAY_TOOL}")
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=window_session.sh
 source "$(dirname "$0")/window_session.sh"
-trap 'end_session; rm -rf "$work"' EXIT
+window_test viewer replay -- "$@"
 require_tools Xvfb xdotool xwininfo import convert python3
 
 # The menu of a drag, closed by a click beside its items; then the colours flow, and a click
@@ -102,7 +98,6 @@ menu_and_beside() {
 
 start_display 1600x1200
 start_viewer
-find_screen_area
 point_at 639 479
 wait_for_screen cycling || fail "no colour cycling after the render"
 xdotool click 1

@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# The viewer started where it finds no display: one plain line naming what it tried, exit
-# status 1, and nothing left running. How long it may take is this test's own time limit.
+# The viewer started where it finds no display: at once, one plain line naming what it tried,
+# exit status 1, and nothing left running.
 # Usage: viewer_no_display_test.sh VIEWER
 set -uo pipefail
+# shellcheck source-path=SCRIPTDIR source=window_session.sh
+source "$(dirname "$0")/window_session.sh"
+window_test viewer -- "$@"
 
-viewer=$(realpath "${1:?usage: viewer_no_display_test.sh VIEWER}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# How long the viewer may take to give up: it tries each display once and waits for none.
+seconds=5
 
 # Whether a process of ours still carries the mark in its environment.
 marked_process_left() {
@@ -31,9 +28,11 @@ for i in "${!cases[@]}"; do
   expected=${cases[$i]#*|}
   mark="$$-$i"
   # shellcheck disable=SC2086  # the settings are words for env
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
+  timeout -k 1 "$seconds" env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
     MANDELBROT_TEST_MARK="$mark" $settings "$viewer" 2>"$work/stderr"
   status=$?
+  ((status != 124 && status != 137)) ||
+    fail "with \"$settings\": the viewer had not ended after $seconds seconds"
   [ "$status" -eq 1 ] || fail "with \"$settings\": exit status $status, expected 1"
   [ "$(cat "$work/stderr")" = "$expected" ] ||
     fail "with \"$settings\": standard error is \"$(cat "$work/stderr")\", expected \"$expected\""

@@ -5,13 +5,9 @@
 # interrupted again and ends with the same pixels as the replay of the same steps.
 # Usage: viewer_pace_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
-
-viewer=$(realpath "${1:?usage: viewer_pace_test.sh VIEWER REPLAY_TOOL}")
-replay=$(realpath "${2:?usage: viewer_pace_test.sh VIEWER REPLAY_TOOL}")
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=window_session.sh
 source "$(dirname "$0")/window_session.sh"
-trap 'end_session; rm -rf "$work"' EXIT
+window_test viewer replay -- "$@"
 require_tools Xvfb xdotool xwininfo import convert
 
 # The same steps headless: a key stops the render early, a click the colour cycling; a drag
@@ -58,7 +54,6 @@ start_display 1600x1200
 # F12's file goes into a home folder of the test's own.
 mkdir -p "$work/home"
 HOME=$work/home XDG_CONFIG_HOME=$work/home XDG_PICTURES_DIR="" start_viewer --pace=period
-find_screen_area
 point_at 639 479
 
 # --- Two seconds into the render at the period pace the picture is far from done.

@@ -8,13 +8,9 @@
 # a file.
 # Usage: viewer_record_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
-
-viewer=$(realpath "${1:?usage: viewer_record_test.sh VIEWER REPLAY_TOOL}")
-replay=$(realpath "${2:?usage: viewer_record_test.sh VIEWER REPLAY_TOOL}")
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=window_session.sh
 source "$(dirname "$0")/window_session.sh"
-trap 'end_session; rm -rf "$work"' EXIT
+window_test viewer replay -- "$@"
 require_tools Xvfb xdotool xwininfo import convert python3
 
 # Runs a command with no display at all, so that a run that got as far as the window fails.
@@ -58,16 +54,6 @@ refuses 4 "$work/exists.replay exists already; a recording never writes over a f
 
 start_display 1600x1200
 
-# Starts the viewer with the arguments given and finds its window and screen.
-start_viewer_with() {
-  "$viewer" "$@" 2>"$work/stderr" &
-  viewer_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
-  [ -n "$window" ] || fail "no window named \"$title\" appeared"
-  xdotool windowfocus --sync "$window"
-  find_screen_area
-}
-
 # Replays a recording (as it is on file now, if the session still runs) and makes its last
 # screen the expected picture NAME; prints the replay's exit status.
 replay_into() {
@@ -106,7 +92,7 @@ expect_recorded_screen() {
     }
     sleep 0.2
   done
-  cp "$work/shot.png" viewer_window_shot.png 2>/dev/null
+  keep_last_capture
   fail "the window does not show the replay of $recording (last screenshot: viewer_window_shot.png)"
 }
 
@@ -158,7 +144,7 @@ $(replay_click 200 372)
 snap warning.png
 STEPS
 session="$work/session.replay"
-start_viewer_with --record "$session"
+start_viewer --record "$session"
 stop_colours
 drag_to_menu
 click_at 296 156
@@ -202,7 +188,7 @@ cp "$session" "$work/esc.replay"
 
 # --- A session ended by closing the window, at the menu.
 recording="$work/closed.replay"
-start_viewer_with --record "$recording"
+start_viewer --record "$recording"
 stop_colours
 drag_to_menu
 expect_recorded_screen "$recording" 400 300
@@ -212,7 +198,7 @@ expect_replayed "$recording" 0 400 300
 
 # --- A session ended by Ctrl+Break, at the closing prompt's key.
 recording="$work/break.replay"
-start_viewer_with --record "$recording"
+start_viewer --record "$recording"
 stop_colours
 xdotool key ctrl+Pause
 timeout 20 sh -c "until grep -q 'Hit any key' '$work/stderr'; do sleep 0.1; done" ||
@@ -230,7 +216,7 @@ replay_into "$recording" replayed >"$work/status"
 
 # --- A killed process: the recording holds the session up to the program's wait.
 recording="$work/killed.replay"
-start_viewer_with --record "$recording"
+start_viewer --record "$recording"
 stop_colours
 drag_to_menu
 click_at 296 156
@@ -247,7 +233,7 @@ expect_replayed "$recording" 3 296 156
 last_esc=$(grep -n '^key Esc$' "$work/esc.replay" | tail -n 1 | cut -d: -f1)
 head -n $((last_esc - 2)) "$work/esc.replay" >"$work/played.replay"
 combined="$work/combined.replay"
-start_viewer_with --play "$work/played.replay" --record "$combined"
+start_viewer --play "$work/played.replay" --record "$combined"
 point_at 50 400
 point_at 60 410
 mask_at 639 479
@@ -272,7 +258,7 @@ head -n "$about_shown" "$work/esc.replay" >"$work/about.replay"
 replay_into "$work/about.replay" about >/dev/null
 printf 'at 3600\nkey Space\nidle 10\n' | cat "$work/about.replay" - >"$work/about-then-key.replay"
 combined="$work/taken-over.replay"
-start_viewer_with --play "$work/about-then-key.replay" --record "$combined"
+start_viewer --play "$work/about-then-key.replay" --record "$combined"
 mask_at 296 156
 wait_for_screen shows about || fail "the played About box did not show"
 xdotool key x

@@ -6,13 +6,9 @@
 # with its user-dirs.dirs, XDG_PICTURES_DIR).
 # Usage: viewer_screenshot_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
-
-viewer=$(realpath "${1:?usage: viewer_screenshot_test.sh VIEWER REPLAY_TOOL}")
-replay=$(realpath "${2:?usage: viewer_screenshot_test.sh VIEWER REPLAY_TOOL}")
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=window_session.sh
 source "$(dirname "$0")/window_session.sh"
-trap 'end_session; rm -rf "$work"' EXIT
+window_test viewer replay -- "$@"
 require_tools Xvfb xdotool xwininfo import convert xdg-user-dir
 
 make_expected <<STEPS
@@ -32,7 +28,6 @@ expect_title() {
 
 # The first picture with its colour cycling stopped, the pointer in the corner.
 show_first_picture() {
-  find_screen_area
   point_at 639 479
   wait_for_screen cycling || fail "no colour cycling after the render"
   xdotool click 1

@@ -7,13 +7,9 @@
 # waits), and Ctrl+Break stops it with the break report.
 # Usage: viewer_window_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
-
-viewer=$(realpath "${1:?usage: viewer_window_test.sh VIEWER REPLAY_TOOL}")
-replay=$(realpath "${2:?usage: viewer_window_test.sh VIEWER REPLAY_TOOL}")
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=window_session.sh
 source "$(dirname "$0")/window_session.sh"
-trap 'end_session; rm -rf "$work"' EXIT
+window_test viewer replay -- "$@"
 require_tools Xvfb xdotool xwininfo import convert python3
 
 # The same steps, headless: a click stops the colour cycling after the render, a drag from
@@ -36,7 +32,6 @@ STEPS
 
 start_display 1600x1200
 start_viewer
-find_screen_area
 ((scale == 2)) || fail "the window on a 1600 x 1200 desktop has scale $scale, expected 2"
 
 # --- The default picture, once a click has stopped the colour cycling. The pointer's tip
@@ -81,7 +76,7 @@ point_at 639 479
 xdotool click 1
 expect_screen default
 bordered() {
-  [ "$(convert "$work/shot.png" -crop "1x1+$((window_x + 5))+$((window_y + 400))" \
+  [ "$(convert "$work/shot.miff" -crop "1x1+$((window_x + 5))+$((window_y + 400))" \
     -depth 8 rgb:- | od -An -tu1 | xargs)" = "0 0 0" ]
 }
 bordered || fail "the border beside the screen is not black (last screenshot: viewer_window_shot.png)"
@@ -112,7 +107,6 @@ $(replay_first_picture)
 snap zoomed.png
 STEPS
 start_viewer
-find_screen_area
 point_at 639 479
 wait_for_screen cycling || fail "no colour cycling before the zoom"
 xdotool click 1
@@ -136,7 +130,6 @@ expect_exit 0 "Esc after the zoom"
 # error.
 for _ in 1 2 3 4 5; do
   start_viewer
-  find_screen_area
   point_at 639 479
   wait_for_screen cycling || fail "no colour cycling before the close"
   xdotool click 1
@@ -148,7 +141,6 @@ done
 
 # --- Ctrl+Break stops the program wherever it is, and the next key ends it.
 start_viewer
-find_screen_area
 point_at 639 479
 xdotool key ctrl+Pause
 timeout 20 sh -c "until grep -q 'Hit any key' '$work/stderr'; do sleep 0.1; done" ||

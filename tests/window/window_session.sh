@@ -1,6 +1,7 @@
 # The viewer in a real window on a virtual X display of its own, driven with xdotool and seen
-# through screenshots. Sourced by the window tests and scripts/measure_cpu.sh; the caller sets
-# viewer (the viewer's path) and work (a scratch directory) first.
+# through screenshots. Sourced by the window tests, which begin with window_test, and by the
+# measurements in scripts/, which set viewer (the viewer's path) and work (a scratch
+# directory) themselves.
 # shellcheck shell=bash disable=SC2154  # work, viewer and replay are the caller's
 
 title="Mandelbroto funkcijos atvaizdavimas"
@@ -32,6 +33,29 @@ end_session() {
   wait 2>/dev/null
 }
 
+# The start of a window test: window_test NAME... -- "$@" sets the variable of each name to the
+# test's argument in its place, as a full path (viewer, and replay for the replay tool), and
+# work to a scratch directory; the session and the directory end with the test. Arguments
+# that do not match the names end it with the test's own "# Usage:" line.
+window_test() {
+  local names=() name
+  while (($# > 0)) && [ "$1" != -- ]; do
+    names+=("$1")
+    shift
+  done
+  shift
+  if (($# != ${#names[@]})); then
+    sed -n 's/^# Usage: /usage: /p' "$0" >&2
+    exit 2
+  fi
+  for name in "${names[@]}"; do
+    printf -v "$name" %s "$(realpath "$1")"
+    shift
+  done
+  work=$(mktemp -d)
+  trap 'end_session; rm -rf "$work"' EXIT
+}
+
 # Starts a virtual display of the given size (default 1600x1200, where the window takes scale
 # 2); Xvfb picks a free display itself and names it once it accepts clients.
 start_display() {
@@ -57,14 +81,21 @@ start_window_manager() {
     sleep 0.1; done' || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
-# Starts the viewer, with the options given, and sets window to its window. Without a window
-# manager the keys go to the focused window, so it is focused here.
+# Starts the viewer, with the options given, waits for its window and finds its screen
+# (find_screen_area). Without a window manager the keys go to the focused window, so it is
+# focused here.
 start_viewer() {
   "$viewer" "$@" 2>"$work/stderr" &
   viewer_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+  # Looked for every 20 ms, for up to 20 s: xdotool's own --sync looks only every half second.
+  local deadline=$((SECONDS + 20))
+  until window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) &&
+    [ -n "$window" ] || ((SECONDS >= deadline)); do
+    sleep 0.02
+  done
   [ -n "$window" ] || fail "no window named \"$title\" appeared"
   xdotool windowfocus --sync "$window"
+  find_screen_area
 }
 
 # Waits for the viewer to end and checks its exit status.
@@ -113,12 +144,18 @@ mask_rect() {
   mask+=(-fill black -draw "rectangle $1,$2 $3,$4")
 }
 
-# The display as a PNG, and the window's screen from it as 640 x 480 raw RGB, one display
-# pixel of each scaled pixel, with the mask applied.
+# The display, read once: whole as shot.miff, and the window's screen from it as 640 x 480
+# raw RGB, one display pixel of each scaled pixel, with the mask applied.
 capture_screen() {
-  import -window root "$work/shot.png" &&
-    convert "$work/shot.png" -crop "$((640 * scale))x$((480 * scale))+${area_x}+${area_y}" \
-      +repage -sample 640x480 "${mask[@]}" -depth 8 "rgb:$work/shot.rgb"
+  convert x:root -write "$work/shot.miff" \
+    -crop "$((640 * scale))x$((480 * scale))+${area_x}+${area_y}" +repage -sample 640x480 \
+    "${mask[@]}" -depth 8 "rgb:$work/shot.rgb"
+}
+
+# The last capture of the display, for the diagnosis, as viewer_window_shot.png in the working
+# directory.
+keep_last_capture() {
+  convert "$work/shot.miff" viewer_window_shot.png 2>/dev/null
 }
 
 # The RGB levels of screen pixel (x, y) of the last capture, as "r g b".
@@ -145,7 +182,7 @@ wait_for_screen() {
     capture_screen && "$@" && return 0
     sleep 0.1
   done
-  cp "$work/shot.png" viewer_window_shot.png 2>/dev/null
+  keep_last_capture
   return 1
 }
 
@@ -169,10 +206,23 @@ make_expected() {
   ((status == 0 || status == 3)) || fail "the replay tool failed with status $status"
 }
 
+# The expected picture NAME with the mask, as raw RGB in the file expected_rgb. It is made once
+# for each mask and each content of the picture (the replay of a recording so far writes its
+# picture anew), not at every capture that waits for it.
+declare -A expected_rgbs=()
+masked_expected() {
+  local key
+  key="$1 $(cksum <"$work/expected/$1.png") ${mask[*]}" || return 1
+  expected_rgb=${expected_rgbs[$key]:-}
+  [ -n "$expected_rgb" ] && return 0
+  expected_rgb=$work/expected/$1.${#expected_rgbs[@]}.rgb
+  convert "$work/expected/$1.png" "${mask[@]}" -depth 8 "rgb:$expected_rgb" || return 1
+  expected_rgbs[$key]=$expected_rgb
+}
+
 # Whether the last capture equals the expected picture NAME (a snap), with the same mask.
 shows() {
-  convert "$work/expected/$1.png" "${mask[@]}" -depth 8 "rgb:$work/expected/$1.rgb" &&
-    cmp -s "$work/shot.rgb" "$work/expected/$1.rgb"
+  masked_expected "$1" && cmp -s "$work/shot.rgb" "$expected_rgb"
 }
 
 # Waits until the window shows the expected picture NAME, with the pointer masked at X Y if

@@ -5,9 +5,9 @@
 # Everything the tests need is installed and built first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/setup.sh" "$root/build"
-"$root/scripts/setup.sh" "$root/build-sanitize" -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DMANDELBROT_SANITIZE=ON -DMANDELBROT_FUZZ=ON
+"$root/scripts/setup.sh" --build-profiles=pkg.mandelbrot.devtests "$root/build"
+"$root/scripts/setup.sh" --build-profiles=pkg.mandelbrot.devtests "$root/build-sanitize" \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DMANDELBROT_SANITIZE=ON -DMANDELBROT_FUZZ=ON
 "$root/scripts/setup-web.sh" "$root/build-web"
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"

@@ -3,10 +3,10 @@
 # are missing. Sourced by the set-up scripts: install_build_depends PROFILE,...
 
 # The packages of debian/control's Build-Depends that a build with the given build profiles
-# needs, one a line. An entry with restrictions, "name <a !b> <c>", is needed where every term
-# of one of its lists holds ("!b": b is not given); of alternatives, the first. debhelper-compat,
-# the compatibility level dpkg-buildpackage builds the package with, is left out: the set-up
-# scripts run CMake themselves.
+# needs, one a line. An entry with restrictions, "name (version) <a !b> <c>", is needed where
+# every term of one of its lists holds ("!b": b is not given); of alternatives, the first.
+# debhelper-compat, the compatibility level dpkg-buildpackage builds the package with, is left
+# out: the set-up scripts run CMake themselves.
 build_depends() {
   awk -v profiles=" $* " '
     function holds(list, terms, count, i, term, negated) {
@@ -26,6 +26,7 @@ build_depends() {
       for (i = 1; i <= count; i++) {
         entry = entries[i]
         sub(/\|.*/, "", entry)
+        gsub(/\([^)]*\)/, "", entry)
         if (!match(entry, /[a-z0-9][a-z0-9+.-]*/)) continue
         name = substr(entry, RSTART, RLENGTH)
         needed = entry !~ /</

@@ -103,6 +103,7 @@ function(mandelbrot_web_edition name)
     BUILD_BYPRODUCTS ${built_site_files} ${EDITION_OUTPUTS})
   list(TRANSFORM EDITION_SITE_FILES PREPEND ${WEB_SITE}/ OUTPUT_VARIABLE site_files)
   add_custom_command(OUTPUT ${site_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE}
     COMMAND ${CMAKE_COMMAND} -E copy ${built_site_files} ${WEB_SITE}
     DEPENDS ${built_site_files}
     COMMENT "The ${name} edition's viewer into ${WEB_SITE}")

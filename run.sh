@@ -16,8 +16,8 @@ if [ "${1:-}" = "--web" ]; then
     echo "usage: run.sh [--web [--port N]]" >&2
     exit 2
   fi
-  "$root/scripts/setup-web.sh" "$root/build-web" >&2
+  "$root/scripts/setup-web.sh" --build-profiles=nocheck "$root/build-web" >&2
   exec python3 "$root/scripts/serve-web.py" "$root/build-web/www" --port "$port"
 fi
-"$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release >&2
+"$root/scripts/setup.sh" --build-profiles=nocheck "$root/build" -DCMAKE_BUILD_TYPE=Release >&2
 exec "$root/build/mandelbrot"

@@ -30,9 +30,10 @@ failed_tests() {
   cut -d: -f2- "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | paste -sd' '
 }
 
-build_tree build "$root/scripts/setup.sh" "$root/build"
-build_tree build-sanitize "$root/scripts/setup.sh" "$root/build-sanitize" \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DMANDELBROT_SANITIZE=ON -DMANDELBROT_FUZZ=ON
+build_tree build "$root/scripts/setup.sh" --build-profiles=pkg.mandelbrot.devtests "$root/build"
+build_tree build-sanitize "$root/scripts/setup.sh" --build-profiles=pkg.mandelbrot.devtests \
+  "$root/build-sanitize" -DCMAKE_CXX_COMPILER=clang++-14 -DMANDELBROT_SANITIZE=ON \
+  -DMANDELBROT_FUZZ=ON
 build_tree build-web "$root/scripts/setup-web.sh" "$root/build-web"
 
 for tree in "${trees[@]}"; do

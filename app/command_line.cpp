@@ -16,14 +16,14 @@ const Option versionOption{"--version", "", "show the version and exit", nullptr
 
 std::string spelling(const Option& option) {
   std::string text(option.name);
-  if (!option.valueName.empty()) text += "=" + std::string(option.valueName);
+  if (!option.valueName.empty()) text.append("=").append(option.valueName);
   return text;
 }
 
 void printHelp(const ProgramSyntax& syntax) {
   std::string text = "Usage: " + std::string(syntax.name) + " [OPTION]...";
-  if (!syntax.operandName.empty()) text += " " + std::string(syntax.operandName);
-  text += "\n" + std::string(syntax.summary) + "\n\nOptions:\n";
+  if (!syntax.operandName.empty()) text.append(" ").append(syntax.operandName);
+  text.append("\n").append(syntax.summary).append("\n\nOptions:\n");
   std::vector<const Option*> all;
   for (const Option& option : syntax.options) all.push_back(&option);
   all.push_back(&helpOption);
@@ -35,7 +35,7 @@ void printHelp(const ProgramSyntax& syntax) {
     text +=
         "  " + left + std::string(width - left.size() + 2, ' ') + std::string(option->help) + "\n";
   }
-  if (!syntax.moreHelp.empty()) text += "\n" + std::string(syntax.moreHelp);
+  if (!syntax.moreHelp.empty()) text.append("\n").append(syntax.moreHelp);
   std::fputs(text.c_str(), stdout);
 }
 

@@ -5,6 +5,10 @@
 option(MANDELBROT_WEB_SIMD "WebAssembly SIMD128 kernel (off: the portable counter only)" ON)
 option(MANDELBROT_WEB_THREADS "Threads (off: the viewer alone, for pages without them)" ON)
 
+# Emscripten's JavaScript optimizer, which node runs as an optimized program links, needs
+# Debian's acorn; a node that is not Debian's own finds Debian's modules only through NODE_PATH.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # The program ends by an exception, which Emscripten catches only when asked to.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1)
@@ -49,54 +53,59 @@ endfunction()
 # page's thread never blocks; the program comes out as NAME.js beside the page.
 function(mandelbrot_page_program target name page)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js
-                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/www)
+                        RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
   target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1 -sENVIRONMENT=web,worker
                       "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/${page}
-      ${CMAKE_BINARY_DIR}/www/)
+      ${WEB_SITE}/)
 endfunction()
 
-# The build's own tools are built for this machine by its own compiler, in a build of their own.
 include(ExternalProject)
-set(HOST_TOOLS ${CMAKE_BINARY_DIR}/host-tools)
-ExternalProject_Add(host_tools
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools
-  BINARY_DIR ${HOST_TOOLS}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${HOST_TOOLS}/psf_to_cpp)
+
+# The site, build-web/www/: the page's files and every edition's viewer.
+set(WEB_SITE ${CMAKE_BINARY_DIR}/www)
+
+# The build's own tools, built for this machine by its own compiler in a build of their own,
+# build-web/host-tools/, once: the editions built apart (below) are handed them.
+set(MANDELBROT_HOST_TOOLS "" CACHE PATH "The host tools of the build this edition is part of")
+if(MANDELBROT_HOST_TOOLS)
+  set(HOST_TOOLS ${MANDELBROT_HOST_TOOLS})
+else()
+  set(HOST_TOOLS ${CMAKE_BINARY_DIR}/host-tools)
+  ExternalProject_Add(host_tools
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools
+    BINARY_DIR ${HOST_TOOLS}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${HOST_TOOLS}/psf_to_cpp)
+endif()
 set(PSF_TO_CPP ${HOST_TOOLS}/psf_to_cpp)
 
-# The engine without WebAssembly SIMD, as browsers without it run it: the whole project built
-# again without SIMD, in build-web/no-simd/, its programs those of this build.
-if(MANDELBROT_WEB_SIMD AND MANDELBROT_WEB_THREADS)
-  set(NO_SIMD_BUILD ${CMAKE_BINARY_DIR}/no-simd)
-  ExternalProject_Add(no_simd_build
+# An edition of the site built apart: this project configured once more in build-web/NAME/ with
+# the OPTIONS given, building the TARGETS alone, with the host tools of this build. The
+# SITE_FILES of its www/ join this site; OUTPUTS names the other files of it that this build
+# uses.
+function(mandelbrot_web_edition name)
+  cmake_parse_arguments(EDITION "" "" "OPTIONS;TARGETS;SITE_FILES;OUTPUTS" ${ARGN})
+  set(binary_dir ${CMAKE_BINARY_DIR}/${name})
+  list(TRANSFORM EDITION_SITE_FILES PREPEND ${binary_dir}/www/ OUTPUT_VARIABLE built_site_files)
+  ExternalProject_Add(${name}_edition
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${NO_SIMD_BUILD}
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DMANDELBROT_WEB_SIMD=OFF -DBUILD_TESTING=OFF
+    BINARY_DIR ${binary_dir}
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      -DBUILD_TESTING=OFF -DMANDELBROT_HOST_TOOLS=${HOST_TOOLS} ${EDITION_OPTIONS}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${EDITION_TARGETS}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${NO_SIMD_BUILD}/mandelbrot-replay.js)
-  set(NO_SIMD_REPLAY ${NO_SIMD_BUILD}/mandelbrot-replay)
-endif()
-
-# The viewer for pages that may not have threads, where the host isolates neither the page nor
-# lets its service worker do so: built once more without threads and without SIMD, in
-# build-web/single-thread/, that viewer alone.
-if(MANDELBROT_WEB_SIMD AND MANDELBROT_WEB_THREADS)
-  set(SINGLE_THREAD_BUILD ${CMAKE_BINARY_DIR}/single-thread)
-  ExternalProject_Add(single_thread_build
-    SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${SINGLE_THREAD_BUILD}
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DMANDELBROT_WEB_SIMD=OFF
-      -DMANDELBROT_WEB_THREADS=OFF -DBUILD_TESTING=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target mandelbrot-web
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${SINGLE_THREAD_BUILD}/www/mandelbrot-single-thread.js)
-endif()
+    DEPENDS host_tools
+    BUILD_BYPRODUCTS ${built_site_files} ${EDITION_OUTPUTS})
+  list(TRANSFORM EDITION_SITE_FILES PREPEND ${WEB_SITE}/ OUTPUT_VARIABLE site_files)
+  add_custom_command(OUTPUT ${site_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${built_site_files} ${WEB_SITE}
+    DEPENDS ${built_site_files}
+    COMMENT "The ${name} edition's viewer into ${WEB_SITE}")
+  add_custom_target(${name}_site_files ALL DEPENDS ${site_files})
+endfunction()

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=10
 [ "${1:-}" = --runs ] && runs=${2:?usage: bench-web.sh [--runs N]}
 
-"$root/scripts/setup.sh" "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
+"$root/scripts/setup.sh" --build-profiles=nocheck "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
 "$root/scripts/setup-web.sh" "$root/build-web" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -15,5 +15,5 @@ if ! command -v xaos >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends xaos
 fi
 
-"$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release
+"$root/scripts/setup.sh" --build-profiles=nocheck "$build" -DCMAKE_BUILD_TYPE=Release
 "$build/mandelbrot-bench" "$@"

@@ -1,6 +1,56 @@
 #!/usr/bin/env bash
-# Installs those of the given Debian packages that are missing, with apt-get (as root, or
-# through sudo). Sourced by the set-up scripts: install_missing PACKAGE...
+# The Debian packages the project needs, read from debian/control, and their install where they
+# are missing. Sourced by the set-up scripts: install_build_depends PROFILE,...
+
+# The packages of debian/control's Build-Depends that a build with the given build profiles
+# needs, one a line. An entry with restrictions, "name (version) <a !b> <c>", is needed where
+# every term of one of its lists holds ("!b": b is not given); of alternatives, the first.
+# debhelper-compat, the compatibility level dpkg-buildpackage builds the package with, is left
+# out: the set-up scripts run CMake themselves.
+build_depends() {
+  awk -v profiles=" $* " '
+    function holds(list, terms, count, i, term, negated) {
+      count = split(list, terms, " ")
+      for (i = 1; i <= count; i++) {
+        term = terms[i]
+        negated = sub(/^!/, "", term)
+        if ((index(profiles, " " term " ") > 0) == negated) return 0
+      }
+      return 1
+    }
+    /^#/ { next }
+    /^[^ \t]/ { field = sub(/^Build-Depends:/, "") }
+    field { text = text " " $0 }
+    END {
+      count = split(text, entries, ",")
+      for (i = 1; i <= count; i++) {
+        entry = entries[i]
+        sub(/\|.*/, "", entry)
+        gsub(/\([^)]*\)/, "", entry)
+        if (!match(entry, /[a-z0-9][a-z0-9+.-]*/)) continue
+        name = substr(entry, RSTART, RLENGTH)
+        needed = entry !~ /</
+        while (match(entry, /<[^>]*>/)) {
+          if (holds(substr(entry, RSTART + 1, RLENGTH - 2))) needed = 1
+          entry = substr(entry, RSTART + RLENGTH)
+        }
+        if (needed && name != "debhelper-compat") print name
+      }
+    }' "$(dirname "${BASH_SOURCE[0]}")/../debian/control"
+}
+
+# Installs what a build with the given build profiles (comma-separated, as dpkg-buildpackage -P
+# takes them) needs and is missing: the compiler, which Debian's Build-Depends take for granted
+# (build-essential), and the packages build_depends names.
+install_build_depends() {
+  local names packages
+  IFS=, read -ra names <<<"$1"
+  mapfile -t packages < <(build_depends "${names[@]}")
+  install_missing g++ "${packages[@]}"
+}
+
+# Installs those of the given packages that are missing, with apt-get (as root, or through
+# sudo), after updating its lists.
 install_missing() {
   local missing=() p sudo=""
   for p in "$@"; do

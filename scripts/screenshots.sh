@@ -9,6 +9,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
 "$root/scripts/setup.sh" "$build" >&2
+# shellcheck source-path=SCRIPTDIR source=install_missing.sh
+source "$root/scripts/install_missing.sh"
+# ImageMagick cuts the icons.
+install_missing imagemagick
 replay=$build/mandelbrot-replay
 
 for script in "$root"/docs/*.replay; do

@@ -19,7 +19,7 @@ fail() {
 source "$(dirname "$0")/installed_tree.sh"
 
 if ! command -v dpkg-buildpackage >/dev/null; then
-  echo "SKIP: dpkg-buildpackage is not installed (scripts/setup.sh installs it)"
+  echo "SKIP: dpkg-buildpackage is not installed (./test.sh installs it)"
   exit 77
 fi
 

@@ -36,27 +36,21 @@ xdotool click 1
 drag_from_to 100 100 300 200
 expect_screen menu 300 200
 
-# Waits until the window has the size, then finds its screen again.
-wait_for_window_size() {
-  timeout 20 sh -c "until xwininfo -id $window | grep -q 'Width: $1\$' &&
-    xwininfo -id $window | grep -q 'Height: $2\$'; do sleep 0.1; done" ||
-    fail "the window did not become $1 x $2"
-  find_screen_area
-}
-
 # --- F11: the whole display, the screen at scale 2 in the middle, black around it. A key that
 # reached the open menu would make it close at the next key, here the second F11.
+windowed_x=$window_x windowed_y=$window_y
 xdotool key F11
-wait_for_window_size 1600 1200
+wait_for_window 1600 1200
 ((area_x == 160 && area_y == 120)) || fail "fullscreen: the screen lies at ($area_x, $area_y)"
 point_at 300 200
 expect_screen menu 300 200
 xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
   fail "the window is not in the fullscreen state"
 
-# --- F11 again: back to the window, the menu still open; its "BAIGTI" ends the program.
+# --- F11 again: back to the window at its place, the menu still open; its "BAIGTI" ends the
+# program.
 xdotool key F11
-wait_for_window_size 1280 960
+wait_for_window 1280 960 "$windowed_x" "$windowed_y"
 point_at 300 200
 expect_screen menu 300 200
 point_at 296 220

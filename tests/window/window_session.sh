@@ -26,11 +26,13 @@ require_tools() {
   done
 }
 
+# Ends the viewer, the window manager and the display; a test may start another session then.
 end_session() {
   [ -n "$viewer_pid" ] && kill -KILL "$viewer_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
+  viewer_pid="" wm_pid="" xvfb_pid=""
 }
 
 # The start of a window test: window_test NAME... -- "$@" sets the variable of each name to the
@@ -60,6 +62,8 @@ window_test() {
 # 2); Xvfb picks a free display itself and names it once it accepts clients.
 start_display() {
   local size=${1:-1600x1200}
+  # Not the name of an earlier session's display, read before this server writes its own.
+  rm -f "$work/display"
   # -noreset: by default the server starts afresh whenever its last client leaves, and a client
   # that connects just then (the window manager after the readiness check) is refused.
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
@@ -123,6 +127,18 @@ find_screen_area() {
   ((scale >= 1)) || fail "window ${window_width}x${window_height} is smaller than the screen"
   area_x=$((window_x + (window_width - 640 * scale) / 2))
   area_y=$((window_y + (window_height - 480 * scale) / 2))
+}
+
+# Waits until the window has the size WIDTH x HEIGHT, and lies at (X, Y) if they are given,
+# then finds its screen there: wait_for_window WIDTH HEIGHT [X Y].
+wait_for_window() {
+  local deadline=$((SECONDS + 20))
+  until find_screen_area && ((window_width == $1 && window_height == $2)) &&
+    { (($# < 4)) || ((window_x == $3 && window_y == $4)); }; do
+    ((SECONDS < deadline)) || fail "the window did not become $1 x $2${3:+ at ($3, $4)}:" \
+      "it is $window_width x $window_height at ($window_x, $window_y)"
+    sleep 0.02
+  done
 }
 
 # Moves the mouse over screen pixel (x, y).

@@ -11,6 +11,7 @@
 #include "window/screenshot.h"
 #include "window/video_start.h"
 #include "window/window_icon.h"
+#include "window/window_manager.h"
 #include "window/x11_errors.h"
 
 namespace {
@@ -221,8 +222,39 @@ void Window::handleKey(const SDL_KeyboardEvent& event, LiveBackend& backend) {
 }
 
 void Window::toggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (windowedPlace_) return uncoverDisplay();
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (desktopFillsDisplay(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    coverDisplay();
+  }
+}
+
+// With no window manager to carry out the fullscreen state, SDL would take the window to have
+// the display's size while the X server leaves it as it was; so the window is moved over the
+// whole display here, as a window manager would; the layout follows the size the server then
+// reports.
+void Window::coverDisplay() {
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) {
+    reportError("SDL_GetDisplayBounds");
+    return;
+  }
+  SDL_Rect windowed;
+  SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
+  SDL_GetWindowSize(window_, &windowed.w, &windowed.h);
+  windowedPlace_ = windowed;
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  SDL_RaiseWindow(window_);
+}
+
+void Window::uncoverDisplay() {
+  SDL_SetWindowSize(window_, windowedPlace_->w, windowedPlace_->h);
+  SDL_SetWindowPosition(window_, windowedPlace_->x, windowedPlace_->y);
+  windowedPlace_.reset();
 }
 
 void Window::togglePace(LiveBackend& backend) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class Window {
   void handleKey(const SDL_KeyboardEvent& event, LiveBackend& backend);
   void movePointer(Sint32 windowX, Sint32 windowY);
   void toggleFullscreen();
+  void coverDisplay();
+  void uncoverDisplay();
   void togglePace(LiveBackend& backend);
   void saveScreen();
   // A few seconds of the message in the title, after the program's name.
@@ -66,6 +69,8 @@ class Window {
   // The black around the screen has been painted since the window took its size.
   bool bordersPainted_ = false;
   int pointerX_ = 0, pointerY_ = 0;
+  // Where the window lay before it was made to cover the display itself; empty while it has not.
+  std::optional<SDL_Rect> windowedPlace_;
   // When the title's notice ends; 0 while the title is the program's name alone.
   Uint64 noticeEnds_ = 0;
 };

@@ -47,13 +47,6 @@ std::filesystem::path picturesFolder() {
 
 std::filesystem::path saveScreenshot(const Frame& frame, const std::filesystem::path& folder,
                                      std::time_t when) {
-  for (int number = 1;; ++number) {
-    const std::filesystem::path path = folder / nameOfMoment(when, number);
-    try {
-      writeScreenPng(path.string(), frame.pixels, frame.palette, ExistingFile::keep);
-      return path;
-    } catch (const PngFileExists&) {
-      continue;
-    }
-  }
+  return writeNewScreenPng(
+      folder, [&](int number) { return nameOfMoment(when, number); }, frame.pixels, frame.palette);
 }

@@ -113,6 +113,13 @@ fs::path fileNamed(const fs::path& path) {
   return error ? path : target;
 }
 
+int firstFreeNumber(const fs::path& folder, const std::function<std::string(int number)>& nameOf) {
+  int number = 1;
+  std::error_code error;
+  while (fs::exists(fs::symlink_status(folder / nameOf(number), error))) ++number;
+  return number;
+}
+
 }  // namespace
 
 void writeScreenPng(const std::string& path, std::span<const std::uint8_t> pixels,
@@ -130,9 +137,11 @@ void writeScreenPng(const std::string& path, std::span<const std::uint8_t> pixel
 fs::path writeNewScreenPng(const fs::path& folder,
                            const std::function<std::string(int number)>& nameOf,
                            std::span<const std::uint8_t> pixels, const Palette& palette) {
-  checkWholeScreen(folder / nameOf(1), pixels);
-  const fs::path temporary = writeTemporaryBeside(folder / nameOf(1), pixels, palette);
-  for (int number = 1;; ++number) {
+  // The name free now is the one a failure names; the renames decide which name it takes.
+  int number = firstFreeNumber(folder, nameOf);
+  checkWholeScreen(folder / nameOf(number), pixels);
+  const fs::path temporary = writeTemporaryBeside(folder / nameOf(number), pixels, palette);
+  for (;; ++number) {
     const fs::path path = folder / nameOf(number);
     const int error = renameWithoutReplacing(temporary, path);
     if (error == 0) return path;

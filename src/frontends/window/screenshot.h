@@ -8,7 +8,8 @@
 
 #include "live/frame_mailbox.h"
 
-// The folder `xdg-user-dir PICTURES` names, where that is a folder; else the home folder.
+// The folder `xdg-user-dir PICTURES` names, where that is a folder; else the home folder (HOME,
+// or where that is unset or empty the password database's); else the current folder.
 std::filesystem::path picturesFolder();
 
 // Writes mandelbrot-YYYYMMDD-HHMMSS.png of the local time `when` into the folder, or, where

@@ -70,7 +70,7 @@ fs::path writeTemporaryBeside(const fs::path& path, std::span<const std::uint8_t
   fs::path temporary;
   const int descriptor = createTemporaryBeside(path, temporary);
   if (descriptor < 0) fail(path, std::strerror(errno));
-  const std::string reason = writeAndClose(descriptor, pixels, palette, true);
+  const std::string reason = writeAndClose(descriptor, pixels, palette, /*sync=*/true);
   if (reason.empty()) return temporary;
   unlink(temporary.c_str());
   fail(path, reason);
@@ -100,7 +100,7 @@ void writeStream(const fs::path& path, std::span<const std::uint8_t> pixels,
                  const Palette& palette) {
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (descriptor < 0) fail(path, std::strerror(errno));
-  const std::string reason = writeAndClose(descriptor, pixels, palette, false);
+  const std::string reason = writeAndClose(descriptor, pixels, palette, /*sync=*/false);
   if (!reason.empty()) fail(path, reason);
 }
 

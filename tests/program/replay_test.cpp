@@ -29,6 +29,7 @@
 #include "services/stop.h"
 #include "support/png_image.h"
 #include "support/screen_fixture.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -485,6 +486,29 @@ TEST_F(ReplayTool, OutThatCannotBeWritten) {
   EXPECT_EQ(r.status, outputFailedStatus);
   EXPECT_EQ(r.err,
             "cannot write " + file("no/such/dir.png").string() + ": No such file or directory\n");
+}
+
+// On a disk with its last 4 KiB free the first picture (17 KiB) cannot be written: the run
+// ends with status 4 and the system's reason, and leaves no file, not even a part of one.
+TEST_F(ReplayTool, AFullDiskLeavesNoPicture) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.refusal();
+  const std::string picture = (disk.path() / "picture.png").string();
+  const struct {
+    const char* what;
+    std::string arguments, steps;
+  } cases[] = {
+      {"snap", "-", "idle 100000\nsnap " + picture + "\nidle 1\n"},
+      {"--out", "- --out " + picture, "idle 100000\n"},
+  };
+  for (const auto& c : cases) {
+    disk.fillLeaving(4096);
+    const Run r = run(c.arguments, c.steps);
+    EXPECT_EQ(r.status, outputFailedStatus) << c.what;
+    EXPECT_EQ(r.err, "cannot write " + picture + ": No space left on device\n") << c.what;
+    EXPECT_TRUE(disk.files().empty()) << c.what << ": " << disk.files().front();
+    disk.free();
+  }
 }
 
 TEST_F(ReplayTool, IdleWritesTheDefaultPictureWithEitherEngine) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # F12 in a real window: the screen as shown goes into the user's pictures folder as an indexed
-# PNG named after the moment, never replacing a file, and the title names it for a few
-# seconds; a folder that cannot be written gives the message in the title and on standard
-# error, and the program goes on. The user's folders are the test's own (HOME, XDG_CONFIG_HOME
-# with its user-dirs.dirs, XDG_PICTURES_DIR).
+# PNG named after the moment, never replacing a file, and the title names it by its whole path
+# for a few seconds; a folder that cannot be written gives the message in the title and on
+# standard error, and the program goes on. The user's folders are the test's own (HOME,
+# XDG_CONFIG_HOME with its user-dirs.dirs, XDG_PICTURES_DIR).
 # Usage: viewer_screenshot_test.sh VIEWER REPLAY_TOOL
 set -uo pipefail
 # shellcheck source-path=SCRIPTDIR source=window_session.sh
@@ -53,7 +53,7 @@ file=$home/Nuotraukos/$name
 [ "$(od -An -tu1 -j24 -N2 "$file" | xargs)" = "8 3" ] || fail "$name is not an 8-bit indexed PNG"
 cmp -s <(convert "$file" -depth 8 rgb:-) <(convert "$work/expected/default.png" -depth 8 rgb:-) ||
   fail "$name is not the picture shown"
-expect_title "$title - $name"
+expect_title "$title - $file"
 expect_title "$title"
 
 # --- Twice more: new names, the first file as it was.

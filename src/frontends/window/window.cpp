@@ -264,7 +264,7 @@ void Window::togglePace(LiveBackend& backend) {
 // The screen as the window shows it: the frame it last painted, in that frame's palette.
 void Window::saveScreen() {
   try {
-    notify(saveScreenshot(frame_, picturesFolder(), std::time(nullptr)).filename().string());
+    notify(saveScreenshot(frame_, picturesFolder(), std::time(nullptr)).string());
   } catch (const PngWriteError& error) {
     std::fprintf(stderr, "mandelbrot: %s\n", error.what());
     notify(error.what());

@@ -1,6 +1,9 @@
 // The PNG encoder through libpng.
 #include <png.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "png/encoder/png_encode.h"
@@ -15,6 +18,12 @@ void onPngError(png_structp png, png_const_charp message) {
 }
 
 void onPngWarning(png_structp, png_const_charp) {}
+
+// libpng's own writer reports only "Write Error"; this one gives the system's reason.
+void writeToFile(png_structp png, png_bytep data, std::size_t length) {
+  if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length)
+    png_error(png, std::strerror(errno));
+}
 
 void setHeader(png_structp png, png_infop info, const Palette& palette) {
   png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -41,7 +50,7 @@ bool writePng(std::FILE* file, std::span<const std::uint8_t> pixels, const Palet
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, writeToFile, nullptr);  // and libpng's fflush
   setHeader(png, info, palette);
   png_write_info(png, info);
   for (int y = 0; y < screenHeight; ++y) png_write_row(png, &pixels[y * screenWidth]);

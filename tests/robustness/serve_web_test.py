@@ -198,7 +198,12 @@ class Answers(unittest.TestCase):
             except (BrokenPipeError, ConnectionResetError):
                 break
         for connection in connections + [trickle]:
-            self.assertEqual(connection.recv(65536), b"", "a half-sent request was answered")
+            try:
+                self.assertEqual(connection.recv(65536), b"", "a half-sent request was answered")
+            except ConnectionResetError:
+                pass
+            except TimeoutError:
+                self.fail("a half-sent request was still open after 10 s")
         self.server.wait_for_idle()
         status, _, body = parse(exchange(self.server, b"GET / HTTP/1.0\r\n\r\n"))
         self.assertEqual((status, body), (200, PAGE))

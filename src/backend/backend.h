@@ -46,14 +46,14 @@ struct PollContext {
 // poll. The keys go into the front end's keyboard buffer (takeKey).
 struct PollAnswer {
   // What the mouse driver reports: buttons held and the pointer's screen pixel.
-  MouseReading mouse;
+  MouseReading mouse{};
   // Ctrl+Break was pressed: the program stops with its break report at its next step.
   bool breakPressed = false;
   // The window was closed: the program ends, with status 0, at its next step.
   bool closed = false;
   // The front end ends the program now, with this exit status, before anything more of it runs:
   // a replay whose steps ran out or whose snap could not be written, a test's limit of polls.
-  std::optional<int> endStatus;
+  std::optional<int> endStatus{};
 };
 
 class Backend {

@@ -7,8 +7,12 @@
 // writes the session to FILE as a replay script while it runs; FILE must not exist yet (a
 // recording never writes over a file). --play FILE plays the recording FILE (or standard
 // input for "-") at its pace; the first button or key takes over.
+// A recording that cannot be written (a full disk) is told at once on standard error and in
+// the window's title; the file keeps the session up to then, in whole lines, and the program
+// goes on.
 // Exit statuses besides the program's own: 1 the window could not be opened, 2 a wrong command
-// line or a refused --play file ("FILE: line N: ..."), 4 the --record file could not be created.
+// line or a refused --play file ("FILE: line N: ..."), 4 the --record file could not be created
+// or could not be written in full (in place of the program's own status).
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "command_line.h"
@@ -136,10 +141,20 @@ int main(int argc, char** argv) {
   SystemWait wait;
   LiveBackend backend(wait);
   backend.pace().set(options.pace);
-  if (recording) backend.observe(*recording);
+  if (recording) {
+    // Told on the system thread, which writes the recording, or here for the header.
+    recording->onFailure([&](std::error_code cause) {
+      const std::string message =
+          "cannot write the recording " + *options.record + ": " + cause.message();
+      complain(message);
+      window->tellLasting(message);
+    });
+    backend.observe(*recording);
+  }
   if (played) backend.play(std::move(*played));
   const int status = runInWindow(*window, backend);
-  if (recording && recording->failed())
-    complain("the recording " + *options.record + " is cut short: it could not be written in full");
-  return status;
+  if (!recording) return status;
+  // The last run is written while the window is still there to tell a failure.
+  recording->waiting();
+  return recording->failed() ? recordingFailedStatus : status;
 }

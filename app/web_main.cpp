@@ -3,7 +3,8 @@
 // and is told when the system has ended. Starting it again gives a fresh program in the same
 // page. Built without threads, the system runs on the browser's thread between the page's
 // turns, which its waits give the browser, and renders with the engine that needs no workers.
-// Every run is recorded in memory from its start, for the page to download; a run may play a
+// Every run is recorded in memory from its start, for the page to download; where the memory
+// cannot grow the recording stops on its last whole line and the page says so. A run may play a
 // recording first, which the user's first button or key takes over.
 #include <emscripten.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -59,6 +61,9 @@ extern "C" {
 // the end was the thread's last use of the run.
 EMSCRIPTEN_KEEPALIVE void webStart() {
   run = std::make_unique<Run>();
+  // Told on the system's thread, which writes the recording; the cause is always the memory.
+  run->writer.onFailure(
+      [](std::error_code) { MAIN_THREAD_ASYNC_EM_ASM({ Module.recordingFailed(); }); });
   run->backend.observe(run->writer);
   if (toPlay) run->backend.play(*std::exchange(toPlay, std::nullopt));
 #ifdef __EMSCRIPTEN_PTHREADS__

@@ -2,7 +2,8 @@
 """Recordings in the browser edition, in headless Chromium: a session in the page (the first
 picture, a drag, the menu, the About box closed by a key, the colour cycling stopped) is
 downloaded by the page's button, and the replay tool run on the download gives the page's
-screen; the program ended by Esc gives a recording that replays to status 0. The download
+screen; a recording that runs out of memory is told in the notice and the title, until the
+next run; the program ended by Esc gives a recording that replays to status 0. The download
 dropped on the page plays at its pace to the replay's screen, and the recording of that run
 replays to it too; a key during a playback hands the program over; a file that is no script
 is refused with its line. All of it with the viewer with threads and with the one without.
@@ -125,6 +126,18 @@ def main():
         expect_rgb(page, final, "the page's screen as the replay of its recording ends",
                    last_pointer(text))
 
+        # A recording that runs out of memory (told by the program as its growth fails) is
+        # told in the notice and stays in the title; the notice's button clears it and the
+        # program goes on.
+        title = page.script("return document.title")
+        page.script("Module.recordingFailed()")
+        wait_until(lambda: "run out of memory" in page.notice(), "the recording's failure told", 10)
+        lasting = title + " - the recording ran out of memory"
+        if page.script("return document.title") != lasting:
+            fail(f"the title is {page.script('return document.title')!r}, expected {lasting!r}")
+        page.driver.find_element("css selector", "#notice button").click()
+        wait_until(lambda: page.notice() == "", "the notice cleared by its button", 10)
+
         # Ended by Esc, the whole session replays to the program's end.
         page.keys(Keys.ESCAPE)
         wait_until(lambda: "The program has ended" in page.notice(), "the end after Esc", 30)
@@ -135,6 +148,8 @@ def main():
         # of the played run replays to that screen as well.
         drop(page, "session.replay", text)
         played_out(page)
+        if page.script("return document.title") != title:
+            fail("a new run's title still tells the last run's recording failed")
         expect_rgb(page, final, "the played recording's last screen", last_pointer(text))
         replayed, replayed_text = recordings.download()
         expect_rgb(page, recordings.replay_screen(replayed, STEPS_RAN_OUT),

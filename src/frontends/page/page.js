@@ -22,6 +22,8 @@
     browser: 0, program: 1, breakKey: 2, fullscreen: 3, pace: 4, screenshot: 5, repeat: 6,
   };
   const title = document.title;
+  // What the title keeps saying for the rest of the run, after the program's name.
+  let lastingNotice = '';
   let started = false;
   let running = false;
   let frameRequested = false;
@@ -132,6 +134,15 @@
     downloadRecording(bytes) {
       download(new Blob([bytes], {type: 'text/plain'}), timestamped('replay'));
     },
+    recordingFailed() {
+      lastingNotice = 'the recording ran out of memory';
+      document.title = titleNow();
+      say('Įrašui nebeužtenka atminties: jis baigiasi čia, o atsisiųstas turės seansą iki šios ' +
+              'vietos.',
+          'The recording has run out of memory: it ends here, and its download holds the ' +
+              'session up to now.',
+          okButton());
+    },
     print: text => console.log(text),
     printErr: text => console.error(text),
   };
@@ -144,8 +155,19 @@
     return again;
   }
 
+  // Clears the notice, for one that does not stop the program.
+  function okButton() {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'Gerai / OK';
+    button.addEventListener('click', () => notice.textContent = '');
+    return button;
+  }
+
   function start() {
     started = true;
+    lastingNotice = '';
+    document.title = title;
     document.body.classList.remove('playing');
     notice.textContent = '';
     Module._webStart();
@@ -254,13 +276,18 @@
     return address;
   }
 
-  // The title says for a few seconds what F10 or F12 has done, as the window's does.
+  // The title says for a few seconds what F10 or F12 has done, as the window's does, after
+  // the notice that lasts.
   let noticeTimer = null;
 
+  function titleNow() {
+    return lastingNotice ? title + ' - ' + lastingNotice : title;
+  }
+
   function notify(message) {
-    document.title = title + ' - ' + message;
+    document.title = titleNow() + ' - ' + message;
     clearTimeout(noticeTimer);
-    noticeTimer = setTimeout(() => document.title = title, 4000);
+    noticeTimer = setTimeout(() => document.title = titleNow(), 4000);
   }
 
   function togglePace() {
@@ -332,13 +359,7 @@
   }
 
   function refusePlaying(name, refusal) {
-    let button = startAgainButton();
-    if (running) {
-      button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = 'Gerai / OK';
-      button.addEventListener('click', () => notice.textContent = '');
-    }
+    const button = running ? okButton() : startAgainButton();
     say('Įrašo „' + name + '“ negalima rodyti: ' + refusal,
         'The recording "' + name + '" cannot be played: ' + refusal, button);
   }

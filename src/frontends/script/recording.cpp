@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "backend/clock_value.h"
 #include "script/script.h"
@@ -41,28 +43,56 @@ class FileRecording : public RecordingSink {
   FileRecording(const FileRecording&) = delete;
   FileRecording& operator=(const FileRecording&) = delete;
 
-  bool replaceFrom(std::size_t offset, std::string_view text) override {
+  std::error_code replaceFrom(std::size_t offset, std::string_view text) override {
     const off_t start = static_cast<off_t>(offset);
     const off_t end = start + static_cast<off_t>(text.size());
-    if (pwrite(fd_, text.data(), text.size(), start) != static_cast<ssize_t>(text.size()) ||
-        (end < end_ && ftruncate(fd_, end) != 0))
-      return false;
-    end_ = end;
-    return true;
+    std::error_code cause = writeAt(start, text);
+    if (!cause && end < end_) cause = cutAt(end);
+    if (!cause) return {};
+    // What a short write left after offset is a part of a line at most.
+    cutAt(start);
+    return cause;
   }
 
  private:
+  // A short write (the last block the disk had) is followed by another, which then tells why
+  // it cannot go on.
+  std::error_code writeAt(off_t at, std::string_view text) {
+    while (!text.empty()) {
+      const ssize_t written = pwrite(fd_, text.data(), text.size(), at);
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) return lastError();
+      at += written;
+      end_ = std::max(end_, at);
+      text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+  }
+
+  std::error_code cutAt(off_t end) {
+    if (ftruncate(fd_, end) != 0) return lastError();
+    end_ = end;
+    return {};
+  }
+
+  static std::error_code lastError() { return {errno, std::generic_category()}; }
+
   int fd_;
   off_t end_ = 0;
 };
 
 }  // namespace
 
-bool MemoryRecording::replaceFrom(std::size_t offset, std::string_view text) {
+std::error_code MemoryRecording::replaceFrom(std::size_t offset, std::string_view text) {
   const std::lock_guard lock(mutex_);
+  // Shrinking never allocates, and an append that throws leaves the text as it was.
   text_.resize(offset);
-  text_ += text;
-  return true;
+  try {
+    text_ += text;
+  } catch (const std::bad_alloc&) {
+    return std::make_error_code(std::errc::not_enough_memory);
+  }
+  return {};
 }
 
 std::string MemoryRecording::text() const {
@@ -189,12 +219,12 @@ std::string RecordingWriter::runWrittenOut(int polls) const {
 }
 
 // Settles the lines and writes the open run after them, over what the file held there.
-// A write that fails ends the recording there.
+// A write that fails ends the recording.
 void RecordingWriter::write(const std::string& lines) {
-  if (failed_) return;
+  if (failure_) return;
   const std::string text = lines + runWrittenOut(run_);
-  if (!sink_.replaceFrom(settled_, text)) {
-    failed_ = true;
+  if (const std::error_code cause = sink_.replaceFrom(settled_, text)) {
+    fail(cause);
     return;
   }
   settled_ += lines.size();
@@ -204,4 +234,17 @@ void RecordingWriter::write(const std::string& lines) {
 
 void RecordingWriter::writeRun() {
   if (runWrittenOut(run_) != runOnFile_) write("");
+}
+
+// The failed write left the settled lines; the open run's line goes back after them as it
+// was, in the room it had before, or if even that fails the recording ends on them.
+void RecordingWriter::fail(std::error_code cause) {
+  failure_ = cause;
+  sink_.replaceFrom(settled_, runOnFile_);
+  if (reportFailure_) reportFailure_(cause);
+}
+
+void RecordingWriter::onFailure(std::function<void(std::error_code)> report) {
+  reportFailure_ = std::move(report);
+  if (failure_ && reportFailure_) reportFailure_(failure_);
 }

@@ -6,7 +6,8 @@
 // the clock the program reads moves by the same step at each. The last such line grows in
 // place while its run lasts, so the file always ends on a whole line and holds the session up
 // to a recent poll: up to the last poll before the program waited, and never more than a
-// moment (and 64 polls) behind while it is busy.
+// moment (and 64 polls) behind while it is busy. A write that fails (a full disk) ends the
+// recording on the lines written before it, which still replay.
 #pragma once
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "script/poll_record.h"
 
@@ -38,16 +40,16 @@ int createRecordingFile(const std::string& path);
 class RecordingSink {
  public:
   virtual ~RecordingSink() = default;
-  // The text from offset on becomes this text, which now ends the recording; false when that
-  // could not be done.
-  virtual bool replaceFrom(std::size_t offset, std::string_view text) = 0;
+  // The text from offset on becomes this text, which now ends the recording. When that cannot
+  // be done (no room), the recording ends at offset instead and the cause is given.
+  virtual std::error_code replaceFrom(std::size_t offset, std::string_view text) = 0;
 };
 
 // A recording kept in memory, as the page keeps its session; read by another thread than the
-// one writing it.
+// one writing it. It fails with not_enough_memory where it cannot grow.
 class MemoryRecording : public RecordingSink {
  public:
-  bool replaceFrom(std::size_t offset, std::string_view text) override;
+  std::error_code replaceFrom(std::size_t offset, std::string_view text) override;
   // The recording so far.
   std::string text() const;
 
@@ -80,8 +82,12 @@ class RecordingWriter : public PollObserver {
   void clockRead(std::int64_t milliseconds) override;
   void waiting() override;
 
-  // A write failed (the disk is full, say): the file holds the session up to that moment.
-  bool failed() const { return failed_; }
+  // A write failed (the disk is full, say): the recording holds the session up to the write
+  // before, in whole lines, and nothing more is written.
+  bool failed() const { return static_cast<bool>(failure_); }
+  // Has the failed write's cause told, on the thread that writes, or at once if a write has
+  // failed already (the header's, in the constructor).
+  void onFailure(std::function<void(std::error_code)> report);
 
   static Elapsed sinceNow();
 
@@ -94,6 +100,7 @@ class RecordingWriter : public PollObserver {
   void startRun();
   void write(const std::string& lines);
   void writeRun();
+  void fail(std::error_code cause);
 
   std::unique_ptr<RecordingSink> file_;  // the descriptor's, when the writer was given one
   RecordingSink& sink_;
@@ -112,5 +119,6 @@ class RecordingWriter : public PollObserver {
   std::optional<std::int64_t> runClock_;
   std::int64_t tick_ = 0;
   bool tickSettled_ = false;
-  bool failed_ = false;
+  std::error_code failure_;
+  std::function<void(std::error_code)> reportFailure_;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "png/png_file.h"
 #include "window/key_map.h"
@@ -147,9 +148,18 @@ void Window::wake() {
   SDL_PushEvent(&event);
 }
 
+void Window::tellLasting(const std::string& message) {
+  {
+    const std::lock_guard lock(toldMutex_);
+    told_ = message;
+  }
+  wake();
+}
+
 bool Window::handle(const SDL_Event& event, LiveBackend& backend) {
   if (event.type == wakeEvent_) {
     framePosted_ = true;
+    takeLastingNotice();
     return true;
   }
   switch (event.type) {
@@ -272,14 +282,34 @@ void Window::saveScreen() {
 }
 
 void Window::notify(const std::string& message) {
-  SDL_SetWindowTitle(window_, (std::string(title) + " - ").append(message).c_str());
+  notice_ = message;
   noticeEnds_ = SDL_GetPerformanceCounter() + noticeSeconds * SDL_GetPerformanceFrequency();
+  showTitle();
+}
+
+void Window::takeLastingNotice() {
+  std::string told;
+  {
+    const std::lock_guard lock(toldMutex_);
+    told = std::exchange(told_, "");
+  }
+  if (told.empty()) return;
+  lasting_ = std::move(told);
+  showTitle();
 }
 
 void Window::endNoticeWhenDue(Uint64 now) {
   if (noticeEnds_ == 0 || now < noticeEnds_) return;
-  SDL_SetWindowTitle(window_, title);
+  notice_.clear();
   noticeEnds_ = 0;
+  showTitle();
+}
+
+void Window::showTitle() {
+  std::string shown = title;
+  for (const std::string* part : {&lasting_, &notice_})
+    if (!part->empty()) shown.append(" - ").append(*part);
+  SDL_SetWindowTitle(window_, shown.c_str());
 }
 
 // A window that cannot be seen shows nothing and so never reports a frame shown, which also

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class Window {
   // Ends the window's wait for events, from any thread: a frame has been posted, or the
   // system has ended.
   void wake();
+  // Puts the message in the title for as long as the window is open, from any thread: what
+  // the user must not miss, such as a recording that could not be written. The window's own
+  // notices come and go after it.
+  void tellLasting(const std::string& message);
 
  private:
   Window() = default;
@@ -45,6 +50,8 @@ class Window {
   void saveScreen();
   // A few seconds of the message in the title, after the program's name.
   void notify(const std::string& message);
+  void takeLastingNotice();
+  void showTitle();
   // How long the wait for events may last: until the next frame is due, if one is to be shown,
   // and until the title's notice ends; -1 for ever.
   int eventTimeout(bool showing, Uint64 due) const;
@@ -71,6 +78,11 @@ class Window {
   int pointerX_ = 0, pointerY_ = 0;
   // Where the window lay before it was made to cover the display itself; empty while it has not.
   std::optional<SDL_Rect> windowedPlace_;
-  // When the title's notice ends; 0 while the title is the program's name alone.
+  // The title: the program's name, the lasting notice and the notice of the moment.
+  std::string lasting_, notice_;
+  // When the notice of the moment ends; 0 while there is none.
   Uint64 noticeEnds_ = 0;
+  // A lasting notice told from another thread, until the window takes it.
+  std::mutex toldMutex_;
+  std::string told_;
 };

@@ -11,6 +11,7 @@ runs=10
 
 "$root/scripts/setup.sh" --build-profiles=nocheck "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
 "$root/scripts/setup-web.sh" "$root/build-web" >/dev/null
+cmake --build "$root/build-web" --target mandelbrot-bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$root/build-bench/mandelbrot-bench" --no-xaos --runs "$runs" >"$work/native"

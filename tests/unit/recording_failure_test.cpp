@@ -3,7 +3,6 @@
 // write, whole, and the cause is told once. A recording in memory that cannot grow keeps its text.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 
 #include "script/recording.h"
 #include "script/script.h"
+#include "support/small_disk.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -166,52 +166,11 @@ TEST(RecordingFailure, ARecordingCutAtAnyByteEndsOnTheLinesWrittenBeforeAndTells
   fs::remove(path);
 }
 
-// A tmpfs of 64 KiB of its own, mounted on a fresh folder and filled up to `freeBytes` free
-// (whole blocks); unmounted and removed at the end.
-class FullDisk {
- public:
-  explicit FullDisk(std::uint64_t freeBytes) {
-    std::string folder = scratchFile("disk_XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) return;
-    folder_ = folder;
-    if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      refusal_ = std::strerror(errno);
-      return;
-    }
-    mounted_ = true;
-    fill(freeBytes);
-  }
-  ~FullDisk() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-    if (!folder_.empty()) rmdir(folder_.c_str());
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
-  // Why the disk could not be mounted, or "".
-  const std::string& refusal() const { return refusal_; }
-  fs::path path(const std::string& name) const { return folder_ / name; }
-  std::uint64_t freeBytes() const {
-    struct statvfs disk {};
-    statvfs(folder_.c_str(), &disk);
-    return std::uint64_t(disk.f_bavail) * disk.f_bsize;
-  }
-
- private:
-  // Writes a filler file until the disk is full, then gives back the room asked for.
-  void fill(std::uint64_t freeBytes) {
-    const int fd = open(path("filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    const std::array<char, 4096> block{};
-    off_t size = 0;
-    for (ssize_t written; (written = write(fd, block.data(), block.size())) > 0;) size += written;
-    ftruncate(fd, size - static_cast<off_t>(freeBytes));
-    close(fd);
-  }
-
-  fs::path folder_;
-  bool mounted_ = false;
-  std::string refusal_;
-};
+std::uint64_t freeBytes(const fs::path& folder) {
+  struct statvfs disk {};
+  statvfs(folder.c_str(), &disk);
+  return std::uint64_t(disk.f_bavail) * disk.f_bsize;
+}
 
 struct DiskCase {
   const char* what;
@@ -226,10 +185,11 @@ TEST(RecordingFailure, ARecordingOnAFullDiskEndsOnWholeLinesAndTellsTheDiskIsFul
   };
   for (const DiskCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const FullDisk disk(c.freeBytes);
-    if (!disk.refusal().empty()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.refusal();
-    ASSERT_EQ(disk.freeBytes(), c.freeBytes);
-    const fs::path path = disk.path("session.replay");
+    const SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.refusal();
+    disk.fillLeaving(c.freeBytes);
+    ASSERT_EQ(freeBytes(disk.path()), c.freeBytes);
+    const fs::path path = disk.path() / "session.replay";
     const Recorded cut = record(path, 200, true);
     ASSERT_EQ(cut.failures.size(), 1u) << "the session is longer than the room";
     EXPECT_EQ(cut.failures[0], std::errc::no_space_on_device);

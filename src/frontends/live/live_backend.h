@@ -52,7 +52,7 @@ class LiveBackend : public Backend {
   // Plays the recording at its pace before the window's input: the window's first button or
   // key, or the recording's end, hands the program over to the user as it stands. Moves of the
   // window's mouse alone change nothing meanwhile. Set before the system runs, after observe.
-  // The steps are read as they are played: a refusal of the recording's timing throws
+  // The steps are read as they are played: a refusal of a line before the first step throws
   // ScriptError here, a later one ends the program with scriptRefusedStatus when the playback
   // comes to it, and playbackRefusal() tells its message.
   void play(std::unique_ptr<StepSource> recording);

@@ -18,7 +18,7 @@
 class Playback {
  public:
   // The observer, if any, is told of the played polls and clock readings as of the window's.
-  // A refusal of the recording's timing, before any step, throws ScriptError.
+  // A line before the first step that is refused throws ScriptError.
   Playback(std::unique_ptr<StepSource> recording, PollObserver* observer);
 
   // The recording has no poll left to give.

@@ -26,7 +26,8 @@ class ReplayBackend : public Backend {
  public:
   // stateLine gives the line that a `state` step writes to stateOut (without its line
   // break); stop reports, failed snaps and the script's refusal go to reportOut. The steps
-  // are read up to the first poll's: a refusal of the script's timing throws ScriptError.
+  // are read up to the first poll's: a line before the first step that is refused throws
+  // ScriptError.
   ReplayBackend(std::unique_ptr<StepSource> steps, std::function<std::string()> stateLine,
                 std::ostream& stateOut = std::cout, std::ostream& reportOut = std::cerr);
   ReplayBackend(Script script, std::function<std::string()> stateLine,

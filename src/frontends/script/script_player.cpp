@@ -76,7 +76,8 @@ std::optional<OutputStep> ScriptPlayer::nextOutput() {
 const PlayedPoll& ScriptPlayer::poll() {
   if (!pollOpen_) startPoll();
   while (!pollComplete_)
-    if (std::optional<OutputStep> output = takeStep()) played_.outputs.push_back(*output);
+    if (std::optional<OutputStep> output = takeStep())
+      played_.outputs.push_back(std::move(*output));
   pollOpen_ = false;
   played_.record.mouse = mouse_;
   return played_;

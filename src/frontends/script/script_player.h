@@ -48,8 +48,9 @@ class ScriptPlayer {
  public:
   static constexpr std::int64_t startClock = 43'200'000;  // noon, in milliseconds
 
-  // Reads the steps up to the first poll's; a refusal of the script's timing, before any
-  // step, throws ScriptError here. Any later refusal comes with the poll that reaches it.
+  // Reads the steps up to the first poll's; a refusal of a line before the first
+  // step, which tells the timing, throws ScriptError here. Any later refusal comes with the poll
+  // that reaches it.
   explicit ScriptPlayer(std::unique_ptr<StepSource> steps);
   explicit ScriptPlayer(Script script);
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "script/quoted_input.h"
+
 namespace {
 
 constexpr int helpShownStatus = 0;
@@ -39,6 +41,11 @@ void printHelp(const ProgramSyntax& syntax) {
   std::fputs(text.c_str(), stdout);
 }
 
+// An argument echoed in a refusal, quoted as every echo of input is.
+std::string quoted(std::string_view argument) {
+  return quotedInput(argument, "'");
+}
+
 int refuse(const ProgramSyntax& syntax, const std::string& what) {
   std::fprintf(stderr, "%.*s: %s (try '%.*s --help')\n", static_cast<int>(syntax.name.size()),
                syntax.name.data(), what.c_str(), static_cast<int>(syntax.name.size()),
@@ -61,9 +68,9 @@ std::optional<int> takeOption(const ProgramSyntax& syntax, int& i, int argc, cha
   const std::size_t equals = arg.find('=');
   const std::string_view name = arg.substr(0, equals);
   const Option* option = findOption(syntax, name);
-  if (!option) return refuse(syntax, "unrecognized option '" + std::string(name) + "'");
+  if (!option) return refuse(syntax, "unrecognized option " + quoted(name));
   if (option->valueName.empty() && equals != std::string_view::npos)
-    return refuse(syntax, "option '" + std::string(name) + "' takes no value");
+    return refuse(syntax, "option " + quoted(name) + " takes no value");
   if (option == &helpOption) {
     printHelp(syntax);
     return helpShownStatus;
@@ -78,13 +85,12 @@ std::optional<int> takeOption(const ProgramSyntax& syntax, int& i, int argc, cha
     value = arg.substr(equals + 1);
   } else if (!option->valueName.empty()) {
     if (i + 1 == argc)
-      return refuse(syntax, "option '" + std::string(name) + "' needs a value (" +
+      return refuse(syntax, "option " + quoted(name) + " needs a value (" +
                                 std::string(option->valueName) + ")");
     value = argv[++i];
   }
   if (!option->apply(value))
-    return refuse(syntax,
-                  "invalid value '" + std::string(value) + "' for '" + std::string(name) + "'");
+    return refuse(syntax, "invalid value " + quoted(value) + " for " + quoted(name));
   return std::nullopt;
 }
 
@@ -103,7 +109,7 @@ std::optional<int> readCommandLine(const ProgramSyntax& syntax, int argc, char**
       optionsEnded = true;
     } else if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
       if (syntax.operandName.empty() || haveOperand)
-        return refuse(syntax, "unexpected argument '" + std::string(arg) + "'");
+        return refuse(syntax, "unexpected argument " + quoted(arg));
       syntax.takeOperand(arg);
       haveOperand = true;
     } else if (const std::optional<int> status = takeOption(syntax, i, argc, argv)) {

@@ -5,7 +5,8 @@
 // errors go to standard error. --out writes the screen as it is when the run ends. --engine
 // picks the renderer: the fast one (the default) or the straightforward reference. --pace is
 // the viewer's and taken only so that the two accept the same options: a script's time is its
-// polls, whatever the pace.
+// polls, whatever the pace. The script is read as it runs: a line it is refused at ends the
+// run when the polls come to it, with its message and nothing written after it.
 //
 // Exit statuses:
 //   0    the program ended by itself
@@ -33,8 +34,6 @@
 #include "state_line.h"
 
 namespace {
-
-constexpr int refusedStatus = 2;
 
 struct Options {
   std::string script;
@@ -79,10 +78,9 @@ StateValues currentState() {
   return state;
 }
 
-int replay(Script script, const std::optional<std::string>& out) {
-  ReplayBackend backend(std::move(script), [] { return stateLine(currentState()); });
+int replay(ReplayBackend& backend, const std::optional<std::string>& out) {
   int status = runSystem(backend, programEntry);
-  if (out) {
+  if (out && status != scriptRefusedStatus) {
     try {
       writeScreenPng(*out, screen);
     } catch (const PngWriteError& error) {
@@ -99,12 +97,12 @@ int main(int argc, char** argv) {
   Options options;
   if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
     return *status;
-  Script script;
+  std::optional<ReplayBackend> backend;
   try {
-    script = readScriptFile(options.script);
+    backend.emplace(openScriptFile(options.script), [] { return stateLine(currentState()); });
   } catch (const ScriptError& error) {
     std::cerr << error.what() << '\n';
-    return refusedStatus;
+    return scriptRefusedStatus;
   }
-  return replay(std::move(script), options.out);
+  return replay(*backend, options.out);
 }

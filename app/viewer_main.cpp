@@ -6,12 +6,13 @@
 // default, as fast as this machine renders. F10 switches it in the window. --record FILE
 // writes the session to FILE as a replay script while it runs; FILE must not exist yet (a
 // recording never writes over a file). --play FILE plays the recording FILE (or standard
-// input for "-") at its pace; the first button or key takes over.
+// input for "-") at its pace, reading it as it plays; the first button or key takes over.
 // A recording that cannot be written (a full disk) is told at once on standard error and in
 // the window's title; the file keeps the session up to then, in whole lines, and the program
 // goes on.
 // Exit statuses besides the program's own: 1 the window could not be opened, 2 a wrong command
-// line or a refused --play file ("FILE: line N: ..."), 4 the --record file could not be created
+// line or a refused --play file ("cannot read FILE: why" before the window opens, or "FILE:
+// line N: ..." when the playback comes to that line), 4 the --record file could not be created
 // or could not be written in full (in place of the program's own status).
 #include <unistd.h>
 
@@ -88,12 +89,15 @@ void complain(const std::string& message) {
   std::fprintf(stderr, "mandelbrot: %s\n", message.c_str());
 }
 
-std::optional<Script> readRecording(const std::string& name) {
+// The recording opened and read up to its first step, which tells its timing.
+std::unique_ptr<StepSource> openRecording(const std::string& name) {
   try {
-    return readScriptFile(name);
+    auto steps = openScriptFile(name);
+    steps->timing();
+    return steps;
   } catch (const ScriptError& error) {
     complain(error.what());
-    return std::nullopt;
+    return nullptr;
   }
 }
 
@@ -120,8 +124,8 @@ int main(int argc, char** argv) {
   Options options;
   if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
     return *status;
-  std::optional<Script> played;
-  if (options.play && !(played = readRecording(*options.play))) return refusedStatus;
+  std::unique_ptr<StepSource> played;
+  if (options.play && !(played = openRecording(*options.play))) return refusedStatus;
   std::unique_ptr<RecordingWriter> recording;
   if (options.record) {
     try {
@@ -151,8 +155,9 @@ int main(int argc, char** argv) {
     });
     backend.observe(*recording);
   }
-  if (played) backend.play(std::move(*played));
+  if (played) backend.play(std::move(played));
   const int status = runInWindow(*window, backend);
+  if (backend.playbackRefusal()) complain(*backend.playbackRefusal());
   if (!recording) return status;
   // The last run is written while the window is still there to tell a failure.
   recording->waiting();

@@ -1,6 +1,7 @@
 // Any bytes as a replay script. parseScript either refuses it with "line N: " and a line of
-// the input, or gives steps that the scripted backend can carry out as they are, which the
-// step lines written for them give back, and which the player plays with the clock in its day.
+// the input, quoting it safely, or gives steps that the scripted backend can carry out as they are,
+// which the step lines written for them give back, and which the player plays with the clock in its
+// day.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,10 @@ long lineCount(std::string_view script) {
   return breaks + (!script.empty() && script.back() != '\n' ? 1 : 0);
 }
 
+// The longest refusal: the line number, the message, and the words it quotes cut to 40
+// characters, each of them escaped in at most four.
+constexpr std::size_t maxRefusal = 400;
+
 void checkRefusal(const ScriptError& error, std::string_view script) {
   const std::string_view what = error.what();
   const std::size_t colon = what.find(": ");
@@ -40,6 +45,11 @@ void checkRefusal(const ScriptError& error, std::string_view script) {
     fail("refusal without its line: " + std::string(what));
   if (std::stol(std::string(number)) > lineCount(script))
     fail("refusal names a line the script does not have: " + std::string(what));
+  // What it quotes of the line is escaped and cut: nothing a terminal acts on, one short line.
+  if (std::any_of(what.begin(), what.end(), [](char c) { return c >= 0 && c < ' '; }) ||
+      what.find('\x7f') != what.npos)
+    fail("refusal with a control byte: " + std::string(what));
+  if (what.size() > maxRefusal) fail("refusal longer than a line: " + std::string(what));
 }
 
 bool inDay(std::int64_t milliseconds) {

@@ -108,6 +108,14 @@ TEST(CommandLine, RefusedCommandLinesGiveOneLineAndStatus2) {
       {&replayTool, "- --version=2", "option '--version' takes no value"},
       {&bench, "--runs x", "invalid value 'x' for '--runs'"},
       {&bench, "--no-xaos=1", "option '--no-xaos' takes no value"},
+      // What is echoed is quoted: control bytes escaped, a quote mark too, a long one cut.
+      {&viewer, "\"$(printf -- '--x\\033[2J')\"", "unrecognized option '--x\\x1b[2J'"},
+      {&viewer, "\"$(printf -- '--pace=f\\rast')\"", "invalid value 'f\\rast' for '--pace'"},
+      {&replayTool, "- \"it's\"", "unexpected argument 'it\\'s'"},
+      {&replayTool, "- --engine=\"$(printf '\\303\\241\\377')\"",
+       "invalid value '\xc3\xa1\\xff' for '--engine'"},
+      {&bench, "--" + std::string(60, 'x'),
+       "unrecognized option '--" + std::string(38, 'x') + "'...(62 bytes)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program->name + " " + c.arguments);

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -412,20 +414,77 @@ class ReplayTool : public testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ReplayTool, MalformedScriptIsRefusedBeforeAnythingRuns) {
-  const fs::path script = write("bad.txt", "# drag\r\nmove 1 2\r\nsnap first.png\r\npress lft\r\n");
+// The script is read as it runs: a line far down is refused when the run comes to it, after
+// what the steps before it wrote, and nothing is written after the refusal, --out neither.
+TEST_F(ReplayTool, ABadLineIsRefusedWhenTheRunComesToIt) {
+  std::string text = "# drag\r\nstate\r\n";
+  for (int i = 0; i < 100'000; ++i) text += "idle 1\r\n";
+  text += "snap " + file("first.png").string() + "\r\npress lft\r\nstate\r\n";
+  const fs::path script = write("bad.txt", text);
   const Run r = run(script.string() + " --out " + file("out.png").string());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, script.string() + ": line 4: unknown button \"lft\" (left, right or middle)\n");
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            script.string() + ": line 100004: unknown button \"lft\" (left, right or middle)\n");
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_TRUE(fs::exists(file("first.png")));
   EXPECT_FALSE(fs::exists(file("out.png")));
 }
 
-// The refused command lines are in command_line_test.
+// The refused command lines are in command_line_test. What is no script file is refused before
+// anything runs, with the reason.
 TEST_F(ReplayTool, UnreadableScript) {
-  const Run missing = run(file("missing.txt").string());
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "cannot read " + file("missing.txt").string() + "\n");
+  const std::string missing = file("missing.txt").string();
+  const struct {
+    std::string path, refusal;
+  } cases[] = {
+      {missing, "cannot read " + missing + ": No such file or directory"},
+      {dir_.string(), "cannot read " + dir_.string() + ": Is a directory"},
+      {"/dev/zero", "cannot read /dev/zero: not a file or a pipe"},
+  };
+  for (const auto& c : cases) {
+    const Run r = run(c.path + " --out " + file("out.png").string());
+    EXPECT_EQ(r.status, 2) << c.path;
+    EXPECT_EQ(r.err, c.refusal + "\n");
+    EXPECT_EQ(r.out, "") << c.path;
+    EXPECT_FALSE(fs::exists(file("out.png"))) << c.path;
+  }
+}
+
+// A script on a pipe runs as its lines come: the state line of the first step is out while the
+// pipe is still open, and a refusal later on names the line of standard input.
+TEST_F(ReplayTool, AScriptOnAPipeRunsAsItsLinesCome) {
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(input[0], STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    const int err = open(file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, STDERR_FILENO);
+    for (const int fd : {input[0], input[1], output[0], output[1], err}) close(fd);
+    execl(REPLAY_TOOL, REPLAY_TOOL, "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  ASSERT_EQ(::write(input[1], "state\n", 6), 6);
+  std::string out;
+  pollfd readable{output[0], POLLIN, 0};
+  for (char c = 0; c != '\n' && poll(&readable, 1, 10'000) == 1;) {
+    if (::read(output[0], &c, 1) != 1) break;
+    out += c;
+  }
+  EXPECT_TRUE(out.starts_with("{\"drawMode\"") && out.ends_with("}\n"))
+      << "no state line within 10 s while the pipe stayed open: \"" << out << "\"";
+  ASSERT_EQ(::write(input[1], "idle 2\nzoom\n", 12), 12);
+  close(input[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(output[0]);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_EQ(read("stderr"), "standard input: line 3: unknown step \"zoom\"\n");
 }
 
 TEST_F(ReplayTool, ScriptFromStandardInputWritesStateLines) {

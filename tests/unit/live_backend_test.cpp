@@ -3,11 +3,14 @@
 #include "live/live_backend.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <ostream>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "script/script.h"
+#include "script/script_file.h"
 #include "services/clock.h"
 #include "services/keyboard.h"
 #include "services/mouse.h"
@@ -639,6 +643,25 @@ TEST(LiveBackendPlayback, ThePointerShownIsWhereTheRecordingHasTheMouse) {
     EXPECT_EQ(frame.pointerX, 7);
     EXPECT_EQ(frame.pointerY, 8);
   });
+}
+
+// The recording is read as it is played: a bad line ends the program, with the refusal's
+// status and message, at the poll that comes to it, the polls before it played as recorded.
+TEST(LiveBackendPlayback, ABadLineEndsTheProgramWhenThePlaybackComesToIt) {
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / ("playback_" + std::to_string(getpid()));
+  std::ofstream(file) << "timing exact\nmove 5 6\nidle 2\nstate\nbogus 1\nmove 7 8\nidle 1\n";
+  SystemWait wait;
+  LiveBackend backend{wait, {0ms, 0ms}};
+  backend.play(openScriptFile(file.string()));
+  std::vector<Reading> readings;
+  const int status = run(backend, [&] {
+    for (;;) readings.push_back(poll());
+  });
+  std::filesystem::remove(file);
+  EXPECT_EQ(status, scriptRefusedStatus);
+  EXPECT_EQ(readings, (std::vector<Reading>{{0, 5, 6}, {0, 5, 6}}));
+  EXPECT_EQ(backend.playbackRefusal(), file.string() + ": line 5: unknown step \"bogus\"");
 }
 
 }  // namespace

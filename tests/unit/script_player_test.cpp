@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -174,6 +178,94 @@ TEST(ScriptPlayer, AtTellsWhenTheSessionCameToTheNextPoll) {
                                                           2500, 4000};
   EXPECT_EQ(moments, expected);
   EXPECT_TRUE(player.stepsRanOut()) << "an `at` with no steps after it is no poll";
+}
+
+// The steps as a reader gives them from the script's text, line by line.
+std::unique_ptr<StepSource> reading(const std::string& script) {
+  class Text : public ByteSource {
+   public:
+    explicit Text(std::string text) : text_(std::move(text)) {}
+    std::size_t read(std::span<char> buffer) override {
+      const std::size_t n = text_.copy(buffer.data(), buffer.size(), at_);
+      at_ += n;
+      return n;
+    }
+
+   private:
+    std::string text_;
+    std::size_t at_ = 0;
+  };
+  return std::make_unique<ScriptReader>(std::make_unique<Text>(script));
+}
+
+// A line the script is refused at comes with the poll that reaches it, after the outputs before
+// it and after the input that poll already took; the polls before it are foreseen as polls. One
+// before the first step, which tells the timing, is the player's own refusal.
+TEST(ScriptPlayer, ARefusalComesWithThePollThatReachesIt) {
+  EXPECT_THROW(ScriptPlayer{reading("# a script\nbogus\n")}, ScriptError);
+  const struct {
+    std::string script;
+    int pollsBefore;
+    std::vector<std::string> outputs;
+  } cases[] = {
+      {"state\nsnap a.png\nbogus\n", 0, {"state", "snap a.png"}},
+      {"key a\nbogus\n", pollsPerInputStep, {}},
+      {"timing exact\nmove 1 1\nstate\nbogus\n", 1, {}},
+      {"timing exact\nidle 3\nat 1\nstate\nbogus\n", 3, {"state"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptPlayer player(reading(c.script));
+    for (int i = 0; i < c.pollsBefore; ++i) {
+      EXPECT_FALSE(player.stepsRanOut());
+      const PlayedPoll& poll = player.poll();
+      EXPECT_FALSE(poll.refusal || poll.stepsRanOut) << "poll " << i + 1;
+    }
+    EXPECT_FALSE(player.stepsRanOut());
+    const PlayedPoll& poll = player.poll();
+    std::vector<std::string> outputs;
+    for (const OutputStep& output : poll.outputs) {
+      const auto* snap = std::get_if<step::Snap>(&output);
+      outputs.push_back(snap != nullptr ? "snap " + snap->file : "state");
+    }
+    EXPECT_EQ(outputs, c.outputs);
+    EXPECT_FALSE(poll.stepsRanOut);
+    const int line = static_cast<int>(std::count(c.script.begin(), c.script.end(), '\n'));
+    EXPECT_EQ(poll.refusal, "line " + std::to_string(line) + ": unknown step \"bogus\"");
+  }
+}
+
+// Steps without end, counting how many were taken from them.
+class EndlessSteps : public StepSource {
+ public:
+  explicit EndlessSteps(Timing timing, int& taken) : timing_(timing), taken_(taken) {}
+  Timing timing() override { return timing_; }
+  std::optional<Step> next() override {
+    ++taken_;
+    if (taken_ % 3 == 0) return step::Idle{2};
+    return taken_ % 3 == 1 ? Step{step::Move{taken_ % 640, 0}} : Step{step::State{}};
+  }
+
+ private:
+  Timing timing_;
+  int& taken_;
+};
+
+// The player reads its steps as the polls come to them, so a script without end plays, and the
+// steps it holds are never more than those of the next poll.
+TEST(ScriptPlayer, TakesTheStepsAsThePollsComeToThem) {
+  for (const Timing timing : {Timing::polls, Timing::exact}) {
+    int taken = 0;
+    ScriptPlayer player(std::make_unique<EndlessSteps>(timing, taken));
+    for (int poll = 0; poll < 30'000; ++poll) {
+      ASSERT_FALSE(player.stepsRanOut());
+      player.nextPollAt();
+      ASSERT_FALSE(player.poll().stepsRanOut);
+      // At most three steps a poll, and the next poll's three ahead.
+      ASSERT_LE(taken, 3 * (poll + 2)) << "poll " << poll;
+    }
+    EXPECT_GT(taken, 1000);
+  }
 }
 
 }  // namespace

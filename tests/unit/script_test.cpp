@@ -1,14 +1,18 @@
 #include "script/script.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <memory>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/script_file.h"
@@ -172,7 +176,7 @@ TEST(Script, MalformedLines) {
       {"key F0", "line 1: unknown key \"F0\""},
       {"key Pageup", "line 1: unknown key \"Pageup\""},
       {"key ab", "line 1: unknown key \"ab\""},
-      {"key \x01", "line 1: unknown key \"\x01\""},
+      {"key \x01", "line 1: unknown key \"\\x01\""},
       {"type", "line 1: type needs text"},
       {"type ", "line 1: type needs text"},
       {"type a\tb", "line 1: type takes printable ASCII only"},
@@ -189,6 +193,74 @@ TEST(Script, MalformedLines) {
       {"clock 86400", "line 1: clock 86400 is outside 0 <= S < 86400"},
   };
   for (const BadLine& c : cases) EXPECT_EQ(refusal(c.line), c.message) << c.line;
+}
+
+// A refusal that echoes the line's words quotes them as every message does: nothing in it acts
+// on a terminal, and a long word is cut.
+TEST(Script, RefusalsQuoteTheWordsTheyEcho) {
+  const BadLine cases[] = {
+      {"key \x1b[2J", "line 1: unknown key \"\\x1b[2J\""},
+      {"zoom\rnow", "line 1: unknown step \"zoom\\rnow\""},
+      {std::string("zo\0om 2", 7), "line 1: unknown step \"zo\\x00om\""},
+      {"move \xff 1", "line 1: \"\\xff\" is not a whole number"},
+      {"key \xc5\xbe", "line 1: unknown key \"\xc5\xbe\""},
+      {"idle " + std::string(60000, '9'),
+       "line 1: \"" + std::string(40, '9') + "\"...(60000 bytes) is not a whole number"},
+      {"move -" + std::string(60000, '0') + "1 0",
+       "line 1: x -" + std::string(39, '0') + "...(60002 bytes) is off the screen (0..639)"},
+  };
+  for (const BadLine& c : cases) EXPECT_EQ(refusal(c.line), c.message) << c.message;
+}
+
+// Bytes made up as they are asked for, a line at a time, without end; counts what it gave.
+class EndlessBytes : public ByteSource {
+ public:
+  explicit EndlessBytes(std::string line) : line_(std::move(line)) {}
+  std::size_t read(std::span<char> buffer) override {
+    for (char& c : buffer) c = line_[given_++ % line_.size()];
+    return buffer.size();
+  }
+  std::size_t given() const { return given_; }
+
+ private:
+  std::string line_;
+  std::size_t given_ = 0;
+};
+
+TEST(Script, ALineLongerThanTheLongestIsRefusedBeforeItIsReadWhole) {
+  const std::string longest = "#" + std::string(longestLine - 1, 'x');
+  EXPECT_EQ(refusal(longest + "\r\nkey a\n" + longest + "x\nkey b\n"),
+            "line 3: longer than 65536 bytes");
+  EXPECT_EQ(parse(longest + "\nkey a"), (std::vector<Step>{step::Key{"a"}}));
+  auto endless = std::make_unique<EndlessBytes>("a");
+  const EndlessBytes& bytes = *endless;
+  ScriptReader reader(std::move(endless), "standard input");
+  EXPECT_THROW(
+      {
+        try {
+          reader.next();
+        } catch (const ScriptError& error) {
+          EXPECT_STREQ(error.what(), "standard input: line 1: longer than 65536 bytes");
+          throw;
+        }
+      },
+      ScriptError);
+  EXPECT_LE(bytes.given(), 2 * longestLine);
+}
+
+// The reader takes as many bytes as the steps asked for need, so a script without end plays.
+TEST(Script, TheReaderReadsTheStepsAsTheyAreAskedFor) {
+  auto endless = std::make_unique<EndlessBytes>("idle 1\ntype ab\n");
+  const EndlessBytes& bytes = *endless;
+  ScriptReader reader(std::move(endless));
+  EXPECT_EQ(reader.timing(), Timing::polls);
+  constexpr int steps = 300'000;
+  for (int i = 0; i < steps; i += 3) {
+    ASSERT_EQ(reader.next(), Step{step::Idle{1}});
+    ASSERT_EQ(reader.next(), Step{step::Key{"a"}});
+    ASSERT_EQ(reader.next(), Step{step::Key{"b"}});
+  }
+  EXPECT_LE(bytes.given(), steps / 3 * 15 + 2 * 65536);
 }
 
 TEST(Script, TimingByPollsUnlessTheStepsBeginWithTimingExact) {
@@ -288,6 +360,36 @@ TEST(Script, EveryStepWrittenReadsBackAsItself) {
   }
 }
 
+// The steps of a script file read whole, or its refusal.
+std::string readFile(const std::string& path, Script* script = nullptr) {
+  try {
+    const std::unique_ptr<StepSource> steps = openScriptFile(path);
+    Script read{steps->timing(), {}};
+    while (std::optional<Step> s = steps->next()) read.steps.push_back(*s);
+    if (script != nullptr) *script = read;
+  } catch (const ScriptError& error) {
+    return error.what();
+  }
+  return "accepted";
+}
+
+// Standard input made the file at path while it lives.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(const std::string& path) : saved_(dup(STDIN_FILENO)) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    dup2(fd, STDIN_FILENO);
+    close(fd);
+  }
+  ~StandardInputFrom() {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 // A script file read for a program: the file named, or standard input, and every refusal
 // names where the script came from.
 TEST(ScriptFile, ReadsTheFileOrStandardInputAndNamesItInARefusal) {
@@ -296,30 +398,38 @@ TEST(ScriptFile, ReadsTheFileOrStandardInputAndNamesItInARefusal) {
   const std::string bad = dir / ("script_" + std::to_string(getpid()) + "_bad.replay");
   std::ofstream(good) << "timing exact\nmove 1 2\n";
   std::ofstream(bad) << "# a script\nmove 1 2\npress lft\n";
-  const auto refusal = [](const std::string& path) -> std::string {
-    try {
-      readScriptFile(path);
-    } catch (const ScriptError& error) {
-      return error.what();
-    }
-    return "accepted";
-  };
-  const Script script = readScriptFile(good);
+  Script script;
+  EXPECT_EQ(readFile(good, &script), "accepted");
   EXPECT_EQ(script.timing, Timing::exact);
   EXPECT_EQ(script.steps, (std::vector<Step>{step::Move{1, 2}}));
-  EXPECT_EQ(refusal(bad), bad + ": line 3: unknown button \"lft\" (left, right or middle)");
-  EXPECT_EQ(refusal(dir / "no-such-folder/x.replay"),
-            "cannot read " + (dir / "no-such-folder/x.replay").string());
-
-  std::istringstream input("idle 1\nidle 0\n");
-  std::streambuf* const standardInput = std::cin.rdbuf(input.rdbuf());
-  EXPECT_EQ(refusal("-"), "standard input: line 2: idle needs at least 1 poll, got 0");
-  input.str("key a\n");
-  input.clear();
-  EXPECT_EQ(readScriptFile("-").steps, (std::vector<Step>{step::Key{"a"}}));
-  std::cin.rdbuf(standardInput);
+  EXPECT_EQ(readFile(bad), bad + ": line 3: unknown button \"lft\" (left, right or middle)");
+  {
+    const StandardInputFrom input(bad);
+    EXPECT_EQ(readFile("-"),
+              "standard input: line 3: unknown button \"lft\" (left, right or middle)");
+  }
+  {
+    const StandardInputFrom input(good);
+    EXPECT_EQ(readFile("-", &script), "accepted");
+    EXPECT_EQ(script.steps, (std::vector<Step>{step::Move{1, 2}}));
+  }
   std::filesystem::remove(good);
   std::filesystem::remove(bad);
+}
+
+// What cannot be read as a script is refused when it is opened, with the reason.
+TEST(ScriptFile, RefusesWhatIsNoFileOrPipe) {
+  const std::string dir = testing::TempDir();
+  const std::string missing = dir + "no-such-folder/x.replay";
+  const struct {
+    std::string path, refusal;
+  } cases[] = {
+      {missing, "cannot read " + missing + ": No such file or directory"},
+      {dir, "cannot read " + dir + ": Is a directory"},
+      {"/dev/zero", "cannot read /dev/zero: not a file or a pipe"},
+      {"/dev/null", "cannot read /dev/null: not a file or a pipe"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readFile(c.path), c.refusal) << c.path;
 }
 
 TEST(Script, RefusalNamesTheLineCountingCommentsBlanksAndCrlf) {

@@ -26,8 +26,8 @@ refuses() {
   grep -q -- "$pattern" "$work/refusal" || fail "$*: message $(cat "$work/refusal"), expected $pattern"
 }
 
-# --- Bad files: refused with the line and status 2 by the replay tool and the player, before
-# any window.
+# --- Bad files: refused with the line and status 2 by the replay tool and the player: a line
+# before the first step before any window, a line further down when the run comes to it.
 recording_head='# mandelbrot 1.1, a session recorded 2026-12-24 03:00:00 +0000
 timing exact
 idle 120
@@ -40,8 +40,9 @@ for bad in "cut:line 8: unknown step \"mo\"" "header:line 2: unknown timing \"ex
   "unknown:line 7: unknown step \"zoom\""; do
   file="$work/${bad%%:*}.replay" message=${bad#*:}
   refuses 2 "^$file: $message\$" "$replay" "$file"
-  refuses 2 "^mandelbrot: $file: $message\$" without_display "$viewer" --play "$file"
 done
+refuses 2 "^mandelbrot: $work/header.replay: line 2: unknown timing \"exakt\" (exact)\$" \
+  without_display "$viewer" --play "$work/header.replay"
 
 # --record: a file that cannot be created, and one that exists, refused with status 4 before
 # any window; the existing file keeps its contents.
@@ -53,6 +54,13 @@ refuses 4 "$work/exists.replay exists already; a recording never writes over a f
 [ "$(cat "$work/exists.replay")" = "a file of its own" ] || fail "--record changed an existing file"
 
 start_display 1600x1200
+
+# The player reads the recording as it plays it: in the window, the playback ends where it
+# comes to the bad line.
+for bad in "cut:line 8: unknown step \"mo\"" "unknown:line 7: unknown step \"zoom\""; do
+  file="$work/${bad%%:*}.replay" message=${bad#*:}
+  refuses 2 "^mandelbrot: $file: $message\$" timeout -k 1 30 "$viewer" --play "$file"
+done
 
 # Replays a recording (as it is on file now, if the session still runs) and makes its last
 # screen the expected picture NAME; prints the replay's exit status.

@@ -93,8 +93,12 @@ bool LiveBackend::paceColourChanges(const PollContext& context) {
   return true;
 }
 
-void LiveBackend::play(Script recording) {
+void LiveBackend::play(std::unique_ptr<StepSource> recording) {
   playback_ = std::make_unique<Playback>(std::move(recording), observer_);
+}
+
+void LiveBackend::play(Script recording) {
+  play(stepsOf(std::move(recording)));
 }
 
 // A poll of the recording, once its moment has come; false when the user takes over or the
@@ -105,6 +109,7 @@ bool LiveBackend::playPoll(const PollContext& context, PollAnswer& answer, bool&
     if (!userTakesOver()) {
       answer = playback_->poll(news);
       seen_.mouse = answer.mouse;
+      playbackRefusal_ = playback_->refusal();
       return true;
     }
   }

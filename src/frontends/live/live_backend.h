@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,7 +52,13 @@ class LiveBackend : public Backend {
   // Plays the recording at its pace before the window's input: the window's first button or
   // key, or the recording's end, hands the program over to the user as it stands. Moves of the
   // window's mouse alone change nothing meanwhile. Set before the system runs, after observe.
+  // The steps are read as they are played: a refusal of a line before the first step throws
+  // ScriptError here, a later one ends the program with scriptRefusedStatus when the playback
+  // comes to it, and playbackRefusal() tells its message.
+  void play(std::unique_ptr<StepSource> recording);
   void play(Script recording);
+  // The message of the refusal that ended the program, if one did; read once the system ended.
+  const std::optional<std::string>& playbackRefusal() const { return playbackRefusal_; }
 
   // The window's side. Positions are screen pixels, already within the screen.
   void moveMouse(int x, int y);
@@ -102,6 +109,7 @@ class LiveBackend : public Backend {
   KeyboardBuffer keys_;
   PollObserver* observer_ = nullptr;
   std::unique_ptr<Playback> playback_;
+  std::optional<std::string> playbackRefusal_;
   bool pointerLeftByPlayback_ = false;
   bool changeBefore_ = false;
 };

@@ -1,6 +1,7 @@
 #include "live/playback.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -11,17 +12,25 @@ namespace {
 // What a replay writes, snaps and state lines, is no part of a session shown in the window:
 // the player never sees them, and the clock steps the recording starts with give the clock it
 // starts with whatever comes between them.
-Script withoutOutput(Script script) {
-  std::erase_if(script.steps, [](const Step& s) {
-    return std::holds_alternative<step::Snap>(s) || std::holds_alternative<step::State>(s);
-  });
-  return script;
-}
+class WithoutOutput : public StepSource {
+ public:
+  explicit WithoutOutput(std::unique_ptr<StepSource> steps) : steps_(std::move(steps)) {}
+  Timing timing() override { return steps_->timing(); }
+  std::optional<Step> next() override {
+    std::optional<Step> s = steps_->next();
+    while (s && (std::holds_alternative<step::Snap>(*s) || std::holds_alternative<step::State>(*s)))
+      s = steps_->next();
+    return s;
+  }
+
+ private:
+  std::unique_ptr<StepSource> steps_;
+};
 
 }  // namespace
 
-Playback::Playback(Script recording, PollObserver* observer)
-    : player_(withoutOutput(std::move(recording))), observer_(observer) {}
+Playback::Playback(std::unique_ptr<StepSource> recording, PollObserver* observer)
+    : player_(std::make_unique<WithoutOutput>(std::move(recording))), observer_(observer) {}
 
 std::optional<std::chrono::steady_clock::time_point> Playback::nextPollDue() const {
   const std::optional<std::int64_t> at = player_.nextPollAt();
@@ -29,14 +38,25 @@ std::optional<std::chrono::steady_clock::time_point> Playback::nextPollDue() con
   return start_ + std::chrono::milliseconds(*at);
 }
 
-// The keys enter the keyboard buffer; the break and the close go with the answer.
+// The keys enter the keyboard buffer; the break and the close go with the answer. A refusal
+// ends the program with the mouse as it was.
 PollAnswer Playback::poll(bool& news) {
-  const PollRecord& record = player_.poll().record;
+  const PlayedPoll& played = player_.poll();
+  if (played.refusal) {
+    refusal_ = played.refusal;
+    news = false;
+    return {
+        .mouse = mouse_, .breakPressed = false, .closed = false, .endStatus = scriptRefusedStatus};
+  }
+  const PollRecord& record = played.record;
   news = bringsNews(record, mouse_);
   mouse_ = record.mouse;
   for (const std::string& key : record.keys) keys_.push(key);
   if (observer_ != nullptr) observer_->polled(record);
-  return {.mouse = mouse_, .breakPressed = record.breakPressed, .closed = record.closed};
+  return {.mouse = mouse_,
+          .breakPressed = record.breakPressed,
+          .closed = record.closed,
+          .endStatus = std::nullopt};
 }
 
 float Playback::clockSeconds() {

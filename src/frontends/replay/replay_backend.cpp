@@ -6,21 +6,41 @@
 #include "backend/clock_value.h"
 #include "png/png_file.h"
 
-ReplayBackend::ReplayBackend(Script script, std::function<std::string()> stateLine,
-                             std::ostream& stateOut, std::ostream& reportOut)
-    : player_(std::move(script)),
+ReplayBackend::ReplayBackend(std::unique_ptr<StepSource> steps,
+                             std::function<std::string()> stateLine, std::ostream& stateOut,
+                             std::ostream& reportOut)
+    : player_(std::move(steps)),
       stateLine_(std::move(stateLine)),
       stateOut_(stateOut),
       reportOut_(reportOut) {}
 
-// The poll's outputs show the screen as the poll found it; then the program takes in what the
-// poll brings, unless the steps have run out or a snap could not be written. A poll that ends
-// the program is none of the session's.
+ReplayBackend::ReplayBackend(Script script, std::function<std::string()> stateLine,
+                             std::ostream& stateOut, std::ostream& reportOut)
+    : ReplayBackend(stepsOf(std::move(script)), std::move(stateLine), stateOut, reportOut) {}
+
+namespace {
+
+PollAnswer ending(int status) {
+  PollAnswer answer;
+  answer.endStatus = status;
+  return answer;
+}
+
+}  // namespace
+
+// The poll's outputs show the screen as the poll found it, each written as the script comes to
+// it; then the program takes in what the poll brings, unless the steps have run out, the
+// script is refused or a snap could not be written. A poll that ends the program is none of
+// the session's.
 PollAnswer ReplayBackend::pollMouse(const PollContext& context) {
+  while (const std::optional<OutputStep> output = player_.nextOutput())
+    if (!carryOut(*output, context.screen)) return ending(outputFailedStatus);
   const PlayedPoll& played = player_.poll();
-  for (const OutputStep& output : played.outputs)
-    if (!carryOut(output, context.screen)) return {.endStatus = outputFailedStatus};
-  if (played.stepsRanOut) return {.endStatus = stepsRanOutStatus};
+  if (played.stepsRanOut) return ending(stepsRanOutStatus);
+  if (played.refusal) {
+    reportOut_ << *played.refusal << std::endl;
+    return ending(scriptRefusedStatus);
+  }
   if (observer_ != nullptr) observer_->polled(played.record);
   return enter(played.record);
 }
@@ -28,7 +48,10 @@ PollAnswer ReplayBackend::pollMouse(const PollContext& context) {
 // The keys enter the keyboard buffer; the break and the close go with the answer.
 PollAnswer ReplayBackend::enter(const PollRecord& record) {
   for (const std::string& key : record.keys) keys_.push(key);
-  return {.mouse = record.mouse, .breakPressed = record.breakPressed, .closed = record.closed};
+  return {.mouse = record.mouse,
+          .breakPressed = record.breakPressed,
+          .closed = record.closed,
+          .endStatus = std::nullopt};
 }
 
 float ReplayBackend::clockSeconds() {

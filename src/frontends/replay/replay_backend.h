@@ -1,12 +1,15 @@
 // A backend that plays a replay script: the steps stand in for the user (script_player.h
 // tells how they meet the program's polls), the clock runs on the polls or as the script sets
 // it, and the screen is written to PNG files on request. When the steps run out the program
-// ends with stepsRanOutStatus, when a snap cannot be written with outputFailedStatus.
+// ends with stepsRanOutStatus, when a snap cannot be written with outputFailedStatus, and when
+// the script is refused at a line the polls have come to with scriptRefusedStatus, its message
+// the last thing written.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "backend/backend.h"
@@ -22,7 +25,11 @@ constexpr int outputFailedStatus = 4;
 class ReplayBackend : public Backend {
  public:
   // stateLine gives the line that a `state` step writes to stateOut (without its line
-  // break); stop reports and failed snaps go to reportOut.
+  // break); stop reports, failed snaps and the script's refusal go to reportOut. The steps
+  // are read up to the first poll's: a line before the first step that is refused throws
+  // ScriptError.
+  ReplayBackend(std::unique_ptr<StepSource> steps, std::function<std::string()> stateLine,
+                std::ostream& stateOut = std::cout, std::ostream& reportOut = std::cerr);
   ReplayBackend(Script script, std::function<std::string()> stateLine,
                 std::ostream& stateOut = std::cout, std::ostream& reportOut = std::cerr);
 

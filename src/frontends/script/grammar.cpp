@@ -10,11 +10,13 @@
 #include "backend/decimal_text.h"
 #include "backend/key_text.h"
 #include "backend/screen_record.h"
+#include "script/quoted_input.h"
 
 namespace {
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+// A word already read as a number, as it was written: cut where it is long.
+std::string numberWord(std::string_view word) {
+  return quotedInput(word, "");
 }
 
 // --- Numbers.
@@ -23,14 +25,14 @@ int wholeNumber(std::string_view word) {
   int value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc{} || end != word.data() + word.size())
-    throw LineError{quoted(word) + " is not a whole number"};
+    throw LineError{quotedInput(word) + " is not a whole number"};
   return value;
 }
 
 double number(std::string_view word) {
   const DecimalRead read = readDecimal(word);
   if (read.outOfRange || read.used != word.size() || !std::isfinite(read.value))
-    throw LineError{quoted(word) + " is not a number"};
+    throw LineError{quotedInput(word) + " is not a number"};
   return read.value;
 }
 
@@ -59,7 +61,7 @@ constexpr std::pair<int, std::string_view> buttons[] = {{1, "left"}, {2, "right"
 int buttonBit(std::string_view name) {
   for (const auto& [bit, buttonName] : buttons)
     if (name == buttonName) return bit;
-  throw LineError{"unknown button " + quoted(name) + " (left, right or middle)"};
+  throw LineError{"unknown button " + quotedInput(name) + " (left, right or middle)"};
 }
 
 int buttonSum(std::string_view names) {
@@ -68,7 +70,7 @@ int buttonSum(std::string_view names) {
     const std::size_t plus = names.find('+');
     const std::string_view name = names.substr(0, plus);
     const int bit = buttonBit(name);
-    if ((sum & bit) != 0) throw LineError{"button " + quoted(name) + " named twice"};
+    if ((sum & bit) != 0) throw LineError{"button " + quotedInput(name) + " named twice"};
     sum |= bit;
     if (plus == std::string_view::npos) return sum;
     names.remove_prefix(plus + 1);
@@ -122,7 +124,7 @@ bool isOneCharacterName(std::string_view name) {
 std::string keyTextNamed(std::string_view name) {
   if (isOneCharacterName(name)) return std::string(name);
   if (auto text = namedKey(name)) return *text;
-  throw LineError{"unknown key " + quoted(name)};
+  throw LineError{"unknown key " + quotedInput(name)};
 }
 
 // --- The arguments of each step.
@@ -130,7 +132,7 @@ std::string keyTextNamed(std::string_view name) {
 int pointerCoordinate(std::string_view axis, std::string_view word, int size) {
   const int value = wholeNumber(word);
   if (value < 0 || value >= size)
-    throw LineError{std::string(axis) + " " + std::string(word) + " is off the screen (0.." +
+    throw LineError{std::string(axis) + " " + numberWord(word) + " is off the screen (0.." +
                     std::to_string(size - 1) + ")"};
   return value;
 }
@@ -138,7 +140,7 @@ int pointerCoordinate(std::string_view axis, std::string_view word, int size) {
 step::Idle idlePolls(std::string_view word, std::string_view name = "idle") {
   const int polls = wholeNumber(word);
   if (polls < 1)
-    throw LineError{std::string(name) + " needs at least 1 poll, got " + std::string(word)};
+    throw LineError{std::string(name) + " needs at least 1 poll, got " + numberWord(word)};
   return {polls};
 }
 
@@ -147,14 +149,14 @@ step::Idle tickingPolls(std::string_view pollsWord, std::string_view secondsWord
   step::Idle idle = idlePolls(pollsWord, "tick");
   const double seconds = number(secondsWord);
   if (!(seconds > 0 && seconds < 86400))
-    throw LineError{"tick " + std::string(secondsWord) + " is outside 0 < S < 86400"};
+    throw LineError{"tick " + numberWord(secondsWord) + " is outside 0 < S < 86400"};
   idle.tickMilliseconds = dayMilliseconds(seconds);
   return idle;
 }
 
 step::Wait waitSeconds(std::string_view word) {
   const double seconds = number(word);
-  if (seconds < 0) throw LineError{"wait must not be negative, got " + std::string(word)};
+  if (seconds < 0) throw LineError{"wait must not be negative, got " + numberWord(word)};
   return {dayMilliseconds(seconds)};
 }
 
@@ -164,14 +166,14 @@ constexpr double longestSession = 1e9;
 step::At atSeconds(std::string_view word) {
   const double seconds = number(word);
   if (!(seconds >= 0 && seconds <= longestSession))
-    throw LineError{"at " + std::string(word) + " is outside 0 <= S <= 1e9"};
+    throw LineError{"at " + numberWord(word) + " is outside 0 <= S <= 1e9"};
   return {static_cast<std::int64_t>(std::nearbyint(seconds * 1000))};
 }
 
 step::SetClock clockTime(std::string_view word) {
   const double seconds = number(word);
   if (!(seconds >= 0 && seconds < 86400))
-    throw LineError{"clock " + std::string(word) + " is outside 0 <= S < 86400"};
+    throw LineError{"clock " + numberWord(word) + " is outside 0 <= S < 86400"};
   return {dayMilliseconds(seconds)};
 }
 

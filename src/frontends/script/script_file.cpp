@@ -1,23 +1,65 @@
 #include "script/script_file.h"
 
-#include <fstream>
-#include <iostream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
 
-Script parseNamed(std::istream& in, const std::string& name) {
-  try {
-    return parseScript(in);
-  } catch (const ScriptError& error) {
-    throw ScriptError(name + ": " + error.what());
+ScriptError cannotRead(const std::string& name, const std::string& why) {
+  return ScriptError("cannot read " + name + ": " + why);
+}
+
+// A file descriptor read with read(2), so that a failure tells its errno.
+class FileBytes : public ByteSource {
+ public:
+  FileBytes(int fd, std::string name, bool owned)
+      : fd_(fd), name_(std::move(name)), owned_(owned) {}
+  ~FileBytes() override {
+    if (owned_) close(fd_);
   }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::size_t read(std::span<char> buffer) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) throw cannotRead(name_, std::strerror(errno));
+    }
+  }
+
+ private:
+  const int fd_;
+  const std::string name_;
+  const bool owned_;
+};
+
+// A named script is a file or a pipe: a directory or a device (/dev/zero, a terminal) is
+// refused before anything is read from it. Standard input is whatever the caller made it.
+std::unique_ptr<ByteSource> openFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw cannotRead(path, std::strerror(errno));
+  auto bytes = std::make_unique<FileBytes>(fd, path, true);
+  struct stat status {};
+  if (fstat(fd, &status) != 0) throw cannotRead(path, std::strerror(errno));
+  if (S_ISDIR(status.st_mode)) throw cannotRead(path, std::strerror(EISDIR));
+  if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode))
+    throw cannotRead(path, "not a file or a pipe");
+  return bytes;
 }
 
 }  // namespace
 
-Script readScriptFile(const std::string& path) {
-  if (path == "-") return parseNamed(std::cin, "standard input");
-  std::ifstream file(path);
-  if (!file) throw ScriptError("cannot read " + path);
-  return parseNamed(file, path);
+std::unique_ptr<StepSource> openScriptFile(const std::string& path) {
+  if (path == "-") {
+    const std::string name = "standard input";
+    return std::make_unique<ScriptReader>(std::make_unique<FileBytes>(STDIN_FILENO, name, false),
+                                          name);
+  }
+  return std::make_unique<ScriptReader>(openFile(path), path);
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "support/png_image.h"
+#include "support/scratch_folder.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -107,19 +107,7 @@ TEST(PngFile, AFullDiskLeavesNothingBehind) {
   }
 }
 
-class PngFileIn : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("png_file_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
-};
+using PngFileIn = InScratchFolder;
 
 // A new file is made as any program's: 0666 less the umask, not a temporary file's 0600.
 TEST_F(PngFileIn, ANewFileHasTheModeOfTheUmask) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +14,7 @@
 
 #include "png/png_file.h"
 #include "support/png_image.h"
+#include "support/scratch_folder.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -24,21 +24,13 @@ namespace fs = std::filesystem;
 // 2026-12-24 02:30:05 in UTC.
 constexpr std::time_t moment = 1798079405;
 
-class Screenshot : public testing::Test {
+class Screenshot : public InScratchFolder {
  protected:
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    // A folder of this process's own: test runs of several build trees may overlap.
-    dir_ = fs::path(testing::TempDir()) /
-           ("screenshot_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    InScratchFolder::SetUp();
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
 };
 
 std::string contentOf(const fs::path& path) {

@@ -15,14 +15,7 @@ require_tools Xvfb xdotool xwininfo xprop import convert
 make_expected <<STEPS
 $(replay_first_picture)
 snap default.png
-move 100 100
-press left
-move 300 200
-idle 10
-snap drag.png
-release
-idle 10
-snap menu.png
+$(replay_drag_snapped 100 100 300 200)
 STEPS
 
 # A display on which the window opens at scale 2 and the whole display takes scale 3, with

@@ -18,14 +18,7 @@ require_tools Xvfb xdotool xwininfo import convert python3
 make_expected <<STEPS
 $(replay_first_picture)
 snap default.png
-move 100 100
-press left
-move 300 200
-idle 10
-snap drag.png
-release
-idle 10
-snap menu.png
+$(replay_drag_snapped 100 100 300 200)
 $(replay_click 296 156)
 snap about.png
 STEPS

@@ -207,6 +207,12 @@ wait_for_screen() {
 # cycling stopped by a click in the corner.
 replay_click() { printf 'move %d %d\npress left\nrelease\nidle 10\n' "$1" "$2"; }
 replay_drag() { printf 'move %d %d\npress left\nmove %d %d\nrelease\nidle 10\n' "$@"; }
+# The same drag with a snap while the button is held, drag.png, and one of the menu its release
+# opens, menu.png.
+replay_drag_snapped() {
+  printf 'move %d %d\npress left\nmove %d %d\nidle 10\nsnap drag.png\nrelease\nidle 10\n' "$@"
+  echo "snap menu.png"
+}
 replay_first_picture() {
   echo "idle 100000"
   replay_click 639 479

@@ -64,12 +64,7 @@ fullscreen_session() {
     fail "$case: fullscreen does not show the whole picture (last screenshot: viewer_window_shot.png)"
 
   # --- The mouse: a drag draws its outline where it went, its release opens the menu there.
-  point_at 100 100
-  xdotool mousedown 1
-  point_at 300 200
-  expect_screen drag 300 200
-  xdotool mouseup 1
-  expect_screen menu 300 200
+  expect_snapped_drag 100 100 300 200
 
   # --- F11 again: the window at its size and place, the menu still open (the program never
   # saw the keys); its "BAIGTI" ends the program.

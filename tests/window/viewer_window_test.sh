@@ -44,12 +44,7 @@ wait_for_screen pixels_are 301 472 "255 255 255" 303 478 "255 255 255" 299 472 "
   310 472 "0 0 0" || fail "no pointer at (300, 470) (last screenshot: viewer_window_shot.png)"
 
 # --- A drag shows its outline; its release opens the menu; the first item opens the About box.
-point_at 100 100
-xdotool mousedown 1
-point_at 300 200
-expect_screen drag 300 200
-xdotool mouseup 1
-expect_screen menu 300 200
+expect_snapped_drag 100 100 300 200
 point_at 296 156
 xdotool click 1
 expect_screen about 296 156

@@ -272,6 +272,17 @@ drag_from_to() {
   xdotool mouseup 1
 }
 
+# The drag of replay_drag_snapped in the window: its outline shown as drag.png while the button
+# is held, and the menu its release opens as menu.png.
+expect_snapped_drag() {
+  point_at "$1" "$2"
+  xdotool mousedown 1
+  point_at "$3" "$4"
+  expect_screen drag "$3" "$4"
+  xdotool mouseup 1
+  expect_screen menu "$3" "$4"
+}
+
 # Waits until the window shows the drawing-properties dialog as the expected picture NAME,
 # with the pointer masked at X Y. The value boxes, where the text cursor blinks, are left out.
 expect_dialog() {

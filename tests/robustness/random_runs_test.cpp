@@ -281,9 +281,9 @@ class ScreenModel {
   }
 
   // A wait that sees what the last poll saw would only repeat its checks: everything they
-  // read is the same.
+  // read is the same. The pixels are the same where no operation has written them since.
   struct Look {
-    Pixels pixels{};
+    std::uint64_t screenWrites = 0;
     MouseReading pointer;
     std::array<float, 4> trail{};
   };
@@ -295,11 +295,11 @@ class ScreenModel {
                          phase_ != Phase::cycling && phase_ != Phase::stopped;
     return waiting && !RenderRunning::now() && screen.palette == defaultPalette &&
            pointer.x == last_.pointer.x && pointer.y == last_.pointer.y &&
-           last_.trail == trailStart() && screen.pixels == last_.pixels;
+           last_.trail == trailStart() && screenWrites() == last_.screenWrites;
   }
   void remember(Phase next, const MouseReading& pointer) {
     if (next == Phase::render || next == Phase::cycling) return;
-    last_.pixels = screen.pixels;
+    last_.screenWrites = screenWrites();
     last_.pointer = pointer;
     last_.trail = trailStart();
   }

@@ -10,6 +10,18 @@
 
 Screen screen;
 
+namespace {
+std::uint64_t writes = 0;
+}  // namespace
+
+std::uint64_t screenWrites() {
+  return writes;
+}
+
+void noteScreenWrite() {
+  ++writes;
+}
+
 int lowByte(double wholeNumber) {
   // fmod is exact, so this is the low byte of the two's complement of any whole number.
   const double r = std::fmod(std::nearbyint(wholeNumber), 256.0);
@@ -22,13 +34,15 @@ int drawnColour(double colour) {
 }
 
 void plotPixel(long long x, long long y, int index) {
-  if (onScreen(x, y))
-    screen.pixels[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(index);
+  if (!onScreen(x, y)) return;
+  noteScreenWrite();
+  screen.pixels[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(index);
 }
 
 namespace {
 
 void clearPixels() {
+  noteScreenWrite();
   screen.pixels.fill(0);
 }
 
@@ -125,6 +139,7 @@ void fillBox(double x1, double y1, double x2, double y2, double colour) {
   top = std::max(top, 0LL);
   right = std::min(right, static_cast<long long>(screenWidth - 1));
   bottom = std::min(bottom, static_cast<long long>(screenHeight - 1));
+  noteScreenWrite();
   for (long long y = top; y <= bottom; ++y)
     for (long long x = left; x <= right; ++x)
       screen.pixels[static_cast<std::size_t>(y * screenWidth + x)] =

@@ -13,6 +13,10 @@
 // it at the mouse polls (PollContext::screen).
 extern Screen screen;
 
+// How many times the pixels have been written so far. Where the count has not moved, the
+// pixels are as they were: a watcher of every poll learns that without comparing the screen.
+std::uint64_t screenWrites();
+
 // The display as it is when the program starts, before any mode is set.
 void resetDisplay();
 
@@ -46,6 +50,8 @@ void resetPalette();
 inline bool onScreen(long long x, long long y) {
   return x >= 0 && y >= 0 && x < screenWidth && y < screenHeight;
 }
+// Every operation that writes the pixels says so first, which moves screenWrites.
+void noteScreenWrite();
 // Sets a pixel to a colour index 0 to 15; a position off the screen is skipped.
 void plotPixel(long long x, long long y, int index);
 // The colour index a drawing colour is drawn with (the low-8-bits rule).

@@ -24,6 +24,7 @@ void scrollUp() {
   const int h = text.grid.cellHeight;
   const int rowBytes = screenWidth * h;
   const int used = text.grid.rows * rowBytes;
+  noteScreenWrite();
   std::memmove(screen.pixels.data(), screen.pixels.data() + rowBytes, used - rowBytes);
   std::memset(screen.pixels.data() + used - rowBytes, 0, rowBytes);
 }
@@ -41,6 +42,7 @@ void drawCell(unsigned char code) {
   const int h = text.grid.cellHeight;
   const int x0 = 8 * (text.column - 1), y0 = h * (text.row - 1);
   const auto& glyph = fontGlyphs[code];
+  noteScreenWrite();
   for (int y = 0; y < h; ++y) {
     // A tall cell shows each glyph row twice.
     const std::uint8_t bits = glyph[y * 8 / h];

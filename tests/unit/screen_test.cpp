@@ -7,13 +7,16 @@
 #include <limits>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "services/image.h"
 #include "services/text.h"
 #include "support/service_checks.h"
 
 namespace {
 
 using Pixel = std::pair<int, int>;
+using Pixels = decltype(Screen::pixels);
 
 std::set<Pixel> pixelsNotZero() {
   std::set<Pixel> drawn;
@@ -253,6 +256,48 @@ TEST(Screen, SetUpClearsThePixelsAndThePalette) {
     EXPECT_TRUE(pixelsNotZero().empty());
   });
   EXPECT_TRUE(stopsWithFailure("Illegal function call", [] { setTextGrid(80, 25); }));
+}
+
+// A watcher that sees the write count standing still takes the pixels for unchanged, so every
+// operation that changes a pixel must move it.
+TEST(Screen, EveryOperationThatChangesPixelsMovesTheWriteCount) {
+  std::vector<std::uint32_t> image(imageBytes(8, 8) / 4 + 1);
+  const struct {
+    const char* what;
+    void (*draw)(ImageBuffer buffer);
+  } cases[] = {
+      {"setPixel", [](ImageBuffer) { setPixel(10, 10, 3); }},
+      {"drawLine", [](ImageBuffer) { drawLine(0, 0, 50, 20, 4); }},
+      {"drawBox", [](ImageBuffer) { drawBox(5, 5, 40, 30, 5); }},
+      {"fillBox", [](ImageBuffer) { fillBox(5, 5, 40, 30, 6); }},
+      {"drawCircle", [](ImageBuffer) { drawCircle(100, 100, 30, 7); }},
+      {"an arc",
+       [](ImageBuffer) {
+         drawCircle(100, 100, 30, 7, CircleArc{0, 1});
+       }},
+      {"printText", [](ImageBuffer) { printText("A", false); }},
+      {"a scroll",
+       [](ImageBuffer) {
+         for (int row = 0; row < 40; ++row) printText("", true);
+       }},
+      {"clearScreen", [](ImageBuffer) { clearScreen(); }},
+      {"putImage", [](ImageBuffer buffer) { putImage(200, 200, buffer, PutVerb::Xor); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetDisplay();
+    setScreenMode();
+    fillBox(0, 0, 639, 479, 1);
+    setTextColour(15);
+    moveTextCursor(30, 1);
+    fillBox(0, 0, 7, 7, 9);
+    captureRect(0, 0, 7, 7, image);
+    const Pixels before = screen.pixels;
+    const std::uint64_t writes = screenWrites();
+    c.draw(image);
+    ASSERT_NE(screen.pixels, before) << "the case changes no pixel";
+    EXPECT_NE(screenWrites(), writes);
+  }
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ class WithoutOutput : public StepSource {
   Timing timing() override { return steps_->timing(); }
   std::optional<Step> next() override {
     std::optional<Step> s = steps_->next();
-    while (s && (std::holds_alternative<step::Snap>(*s) || std::holds_alternative<step::State>(*s)))
-      s = steps_->next();
+    while (s && isOutput(*s)) s = steps_->next();
     return s;
   }
 
@@ -45,18 +44,14 @@ PollAnswer Playback::poll(bool& news) {
   if (played.refusal) {
     refusal_ = played.refusal;
     news = false;
-    return {
-        .mouse = mouse_, .breakPressed = false, .closed = false, .endStatus = scriptRefusedStatus};
+    return {.mouse = mouse_, .endStatus = scriptRefusedStatus};
   }
   const PollRecord& record = played.record;
   news = bringsNews(record, mouse_);
   mouse_ = record.mouse;
   for (const std::string& key : record.keys) keys_.push(key);
   if (observer_ != nullptr) observer_->polled(record);
-  return {.mouse = mouse_,
-          .breakPressed = record.breakPressed,
-          .closed = record.closed,
-          .endStatus = std::nullopt};
+  return {.mouse = mouse_, .breakPressed = record.breakPressed, .closed = record.closed};
 }
 
 float Playback::clockSeconds() {

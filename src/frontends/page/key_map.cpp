@@ -4,10 +4,6 @@
 
 namespace {
 
-std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
-
 struct KeyText {
   std::string_view name;
   std::string text;
@@ -26,18 +22,18 @@ const KeyText controlKeys[] = {
     {"ArrowDown", keyText::down},
     {"Home", keyText::home},
     {"End", keyText::end},
-    {"PageUp", extendedKey(73)},
-    {"PageDown", extendedKey(81)},
-    {"Insert", extendedKey(82)},
+    {"PageUp", keyText::pageUp},
+    {"PageDown", keyText::pageDown},
+    {"Insert", keyText::insert},
     {"Delete", keyText::del},
 };
 
 // The numeric pad without Num Lock is the cursor block; browsers then name its keys by the
 // cursor key they stand for.
 const KeyText padKeys[] = {
-    {"ArrowLeft", keyText::left}, {"ArrowRight", keyText::right}, {"ArrowUp", keyText::up},
-    {"ArrowDown", keyText::down}, {"Home", keyText::home},        {"End", keyText::end},
-    {"PageUp", extendedKey(73)},  {"PageDown", extendedKey(81)},  {"Insert", extendedKey(82)},
+    {"ArrowLeft", keyText::left}, {"ArrowRight", keyText::right},  {"ArrowUp", keyText::up},
+    {"ArrowDown", keyText::down}, {"Home", keyText::home},         {"End", keyText::end},
+    {"PageUp", keyText::pageUp},  {"PageDown", keyText::pageDown}, {"Insert", keyText::insert},
     {"Delete", keyText::del},
 };
 

@@ -18,28 +18,18 @@ ReplayBackend::ReplayBackend(Script script, std::function<std::string()> stateLi
                              std::ostream& stateOut, std::ostream& reportOut)
     : ReplayBackend(stepsOf(std::move(script)), std::move(stateLine), stateOut, reportOut) {}
 
-namespace {
-
-PollAnswer ending(int status) {
-  PollAnswer answer;
-  answer.endStatus = status;
-  return answer;
-}
-
-}  // namespace
-
 // The poll's outputs show the screen as the poll found it, each written as the script comes to
 // it; then the program takes in what the poll brings, unless the steps have run out, the
 // script is refused or a snap could not be written. A poll that ends the program is none of
 // the session's.
 PollAnswer ReplayBackend::pollMouse(const PollContext& context) {
   while (const std::optional<OutputStep> output = player_.nextOutput())
-    if (!carryOut(*output, context.screen)) return ending(outputFailedStatus);
+    if (!carryOut(*output, context.screen)) return {.endStatus = outputFailedStatus};
   const PlayedPoll& played = player_.poll();
-  if (played.stepsRanOut) return ending(stepsRanOutStatus);
+  if (played.stepsRanOut) return {.endStatus = stepsRanOutStatus};
   if (played.refusal) {
     reportOut_ << *played.refusal << std::endl;
-    return ending(scriptRefusedStatus);
+    return {.endStatus = scriptRefusedStatus};
   }
   if (observer_ != nullptr) observer_->polled(played.record);
   return enter(played.record);
@@ -48,10 +38,7 @@ PollAnswer ReplayBackend::pollMouse(const PollContext& context) {
 // The keys enter the keyboard buffer; the break and the close go with the answer.
 PollAnswer ReplayBackend::enter(const PollRecord& record) {
   for (const std::string& key : record.keys) keys_.push(key);
-  return {.mouse = record.mouse,
-          .breakPressed = record.breakPressed,
-          .closed = record.closed,
-          .endStatus = std::nullopt};
+  return {.mouse = record.mouse, .breakPressed = record.breakPressed, .closed = record.closed};
 }
 
 float ReplayBackend::clockSeconds() {

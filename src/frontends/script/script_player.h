@@ -32,6 +32,10 @@
 // The steps that write out what the program shows; the player's user carries them out.
 using OutputStep = std::variant<step::Snap, step::State>;
 
+inline bool isOutput(const Step& s) {
+  return std::holds_alternative<step::Snap>(s) || std::holds_alternative<step::State>(s);
+}
+
 // What one poll brings.
 struct PlayedPoll {
   PollRecord record;

@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <optional>
 #include <span>
@@ -59,13 +61,19 @@ std::optional<std::string> bytesOfBase64url(std::string_view text) {
 std::string inflated(std::string_view data) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) throw std::bad_alloc();
-  // zlib reads its input through a pointer to non-const, but does not write it.
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
   std::string text;
   std::array<char, 65536> chunk;
   int result = Z_OK;
   while (result == Z_OK) {
+    // zlib takes its input in pieces it can count, through a pointer to non-const that it
+    // does not write through.
+    if (stream.avail_in == 0 && !data.empty()) {
+      const std::size_t piece =
+          std::min<std::size_t>(data.size(), std::numeric_limits<uInt>::max());
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+      stream.avail_in = static_cast<uInt>(piece);
+      data.remove_prefix(piece);
+    }
     stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
     stream.avail_out = static_cast<uInt>(chunk.size());
     result = inflate(&stream, Z_NO_FLUSH);
@@ -77,7 +85,7 @@ std::string inflated(std::string_view data) {
     }
     text.append(chunk.data(), produced);
   }
-  const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
+  const bool whole = result == Z_STREAM_END && stream.avail_in == 0 && data.empty();
   inflateEnd(&stream);
   if (result == Z_MEM_ERROR) throw std::bad_alloc();
   if (!whole) throw LinkError("it is damaged: its data does not decode");

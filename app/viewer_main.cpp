@@ -15,8 +15,8 @@
 // Exit statuses besides the program's own: 1 the window could not be opened, 2 a wrong command
 // line or a refused --play file ("cannot read FILE: why" before the window opens, or "FILE:
 // line N: ..." when the playback comes to that line) or link ("cannot play the link: why"
-// before the window opens), 4 the --record file could not be created
-// or could not be written in full (in place of the program's own status).
+// before the window opens), 4 the --record file could not be created or could not be written
+// in full (in place of the program's own status).
 #include <unistd.h>
 
 #include <atomic>

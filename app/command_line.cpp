@@ -46,13 +46,6 @@ std::string quoted(std::string_view argument) {
   return quotedInput(argument, "'");
 }
 
-int refuse(const ProgramSyntax& syntax, const std::string& what) {
-  std::fprintf(stderr, "%.*s: %s (try '%.*s --help')\n", static_cast<int>(syntax.name.size()),
-               syntax.name.data(), what.c_str(), static_cast<int>(syntax.name.size()),
-               syntax.name.data());
-  return wrongCommandLineStatus;
-}
-
 const Option* findOption(const ProgramSyntax& syntax, std::string_view name) {
   for (const Option* option : {&helpOption, &versionOption})
     if (option->name == name) return option;
@@ -68,9 +61,9 @@ std::optional<int> takeOption(const ProgramSyntax& syntax, int& i, int argc, cha
   const std::size_t equals = arg.find('=');
   const std::string_view name = arg.substr(0, equals);
   const Option* option = findOption(syntax, name);
-  if (!option) return refuse(syntax, "unrecognized option " + quoted(name));
+  if (!option) return refuseCommandLine(syntax, "unrecognized option " + quoted(name));
   if (option->valueName.empty() && equals != std::string_view::npos)
-    return refuse(syntax, "option " + quoted(name) + " takes no value");
+    return refuseCommandLine(syntax, "option " + quoted(name) + " takes no value");
   if (option == &helpOption) {
     printHelp(syntax);
     return helpShownStatus;
@@ -85,16 +78,23 @@ std::optional<int> takeOption(const ProgramSyntax& syntax, int& i, int argc, cha
     value = arg.substr(equals + 1);
   } else if (!option->valueName.empty()) {
     if (i + 1 == argc)
-      return refuse(syntax, "option " + quoted(name) + " needs a value (" +
-                                std::string(option->valueName) + ")");
+      return refuseCommandLine(syntax, "option " + quoted(name) + " needs a value (" +
+                                           std::string(option->valueName) + ")");
     value = argv[++i];
   }
   if (!option->apply(value))
-    return refuse(syntax, "invalid value " + quoted(value) + " for " + quoted(name));
+    return refuseCommandLine(syntax, "invalid value " + quoted(value) + " for " + quoted(name));
   return std::nullopt;
 }
 
 }  // namespace
+
+int refuseCommandLine(const ProgramSyntax& syntax, const std::string& what) {
+  std::fprintf(stderr, "%.*s: %s (try '%.*s --help')\n", static_cast<int>(syntax.name.size()),
+               syntax.name.data(), what.c_str(), static_cast<int>(syntax.name.size()),
+               syntax.name.data());
+  return wrongCommandLineStatus;
+}
 
 std::string_view programVersion() {
   return MANDELBROT_VERSION;
@@ -109,7 +109,7 @@ std::optional<int> readCommandLine(const ProgramSyntax& syntax, int argc, char**
       optionsEnded = true;
     } else if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
       if (syntax.operandName.empty() || haveOperand)
-        return refuse(syntax, "unexpected argument " + quoted(arg));
+        return refuseCommandLine(syntax, "unexpected argument " + quoted(arg));
       syntax.takeOperand(arg);
       haveOperand = true;
     } else if (const std::optional<int> status = takeOption(syntax, i, argc, argv)) {
@@ -117,6 +117,6 @@ std::optional<int> readCommandLine(const ProgramSyntax& syntax, int argc, char**
     }
   }
   if (!syntax.operandName.empty() && !haveOperand)
-    return refuse(syntax, "missing " + std::string(syntax.operandName));
+    return refuseCommandLine(syntax, "missing " + std::string(syntax.operandName));
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,3 +33,7 @@ std::string_view programVersion();
 // Reads the arguments and applies the options. The result is the status to exit with at once
 // (after --help, --version or a command line it refuses), or nothing when the program runs.
 std::optional<int> readCommandLine(const ProgramSyntax& syntax, int argc, char** argv);
+
+// Refuses a command line whose options do not go together, as readCommandLine refuses what it
+// does not take: the one-line hint on standard error; gives the status to exit with.
+int refuseCommandLine(const ProgramSyntax& syntax, const std::string& what);

@@ -1,4 +1,5 @@
 // mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference] [--pace=full|period]
+// mandelbrot-replay --link SCRIPT [--site URL]
 //
 // Runs the viewer without a window, the script (a file, or "-" for standard input) standing
 // in for the user. `state` steps write their lines to standard output; stop reports and
@@ -6,7 +7,10 @@
 // picks the renderer: the fast one (the default) or the straightforward reference. --pace is
 // the viewer's and taken only so that the two accept the same options: a script's time is its
 // polls, whatever the pace. The script is read as it runs: a line it is refused at ends the
-// run when the polls come to it, with its message and nothing written after it.
+// run when the polls come to it, with its message and nothing written after it. --link runs
+// nothing: it prints the link that plays the script in the page at URL (by default the one
+// `./run.sh --web` serves), or in `mandelbrot --play`, the script read whole and refused as a
+// run would refuse it.
 //
 // Exit statuses:
 //   0    the program ended by itself
@@ -22,6 +26,9 @@
 
 #include "command_line.h"
 #include "control/program.h"
+#ifdef MANDELBROT_LINKS
+#include "link/session_link.h"
+#endif
 #include "png/png_file.h"
 #include "render/render_engine.h"
 #include "replay/replay_backend.h"
@@ -35,9 +42,16 @@
 
 namespace {
 
+#ifdef MANDELBROT_LINKS
+// Where `./run.sh --web` serves the page.
+constexpr std::string_view defaultSite = "http://127.0.0.1:8640/";
+#endif
+
 struct Options {
   std::string script;
   std::optional<std::string> out;
+  bool link = false;
+  std::optional<std::string> site;
 };
 
 ProgramSyntax syntaxOf(Options& options) {
@@ -60,6 +74,19 @@ ProgramSyntax syntaxOf(Options& options) {
               // its polls, whatever the pace.
               {"--pace", "full|period", "taken as the viewer takes it; changes nothing here",
                [](std::string_view name) { return name == "full" || name == "period"; }},
+#ifdef MANDELBROT_LINKS
+              {"--link", "", "print the link that plays SCRIPT, and run nothing",
+               [&](std::string_view) {
+                 options.link = true;
+                 return true;
+               }},
+              // The link's own fragment comes after the site's address.
+              {"--site", "URL", "the page the link opens; ./run.sh --web's by default",
+               [&](std::string_view url) {
+                 options.site = url;
+                 return url.find('#') == std::string_view::npos;
+               }},
+#endif
           },
       .moreHelp =
           "Exit status: 0 the program ended by itself, 1 a failure report, 2 a refused\n"
@@ -91,12 +118,38 @@ int replay(ReplayBackend& backend, const std::optional<std::string>& out) {
   return status;
 }
 
+#ifdef MANDELBROT_LINKS
+// Prints the link of the script, read whole; the status to exit with.
+int printLink(const Options& options) {
+  try {
+    const std::string text = readScriptFile(options.script);
+    if (text.size() > largestLinkedRecording) {
+      std::cerr << options.script << ": larger than " << (largestLinkedRecording >> 20)
+                << " MiB, more than a link holds\n";
+      return scriptRefusedStatus;
+    }
+    std::cout << sessionLink(options.site.value_or(std::string(defaultSite)), text) << '\n';
+    return 0;
+  } catch (const ScriptError& error) {
+    std::cerr << error.what() << '\n';
+    return scriptRefusedStatus;
+  }
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
-    return *status;
+  const ProgramSyntax syntax = syntaxOf(options);
+  if (const std::optional<int> status = readCommandLine(syntax, argc, argv)) return *status;
+#ifdef MANDELBROT_LINKS
+  if (options.link && options.out)
+    return refuseCommandLine(syntax, "--out does not go with --link");
+  if (options.site && !options.link)
+    return refuseCommandLine(syntax, "--site goes with --link only");
+  if (options.link) return printLink(options);
+#endif
   std::optional<ReplayBackend> backend;
   try {
     backend.emplace(openScriptFile(options.script), [] { return stateLine(currentState()); });

@@ -7,13 +7,16 @@
 // writes the session to FILE as a replay script while it runs; FILE must not exist yet (a
 // recording never writes over a file). --play FILE plays the recording FILE (or standard
 // input for "-") at its pace, reading it as it plays; the first button or key takes over.
+// --play LINK plays the recording a link holds (mandelbrot-replay --link makes one), as a file
+// of the same text, the whole text checked first.
 // A recording that cannot be written (a full disk) is told at once on standard error and in
 // the window's title; the file keeps the session up to then, in whole lines, and the program
 // goes on.
 // Exit statuses besides the program's own: 1 the window could not be opened, 2 a wrong command
 // line or a refused --play file ("cannot read FILE: why" before the window opens, or "FILE:
-// line N: ..." when the playback comes to that line), 4 the --record file could not be created
-// or could not be written in full (in place of the program's own status).
+// line N: ..." when the playback comes to that line) or link ("cannot play the link: why"
+// before the window opens), 4 the --record file could not be created or could not be written
+// in full (in place of the program's own status).
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +31,7 @@
 
 #include "command_line.h"
 #include "control/program.h"
+#include "link/session_link.h"
 #include "live/live_backend.h"
 #include "script/recording.h"
 #include "script/script.h"
@@ -64,7 +68,7 @@ ProgramSyntax syntaxOf(Options& options) {
                  options.record = file;
                  return true;
                }},
-              {"--play", "FILE", "play the recording FILE; a button or a key takes over",
+              {"--play", "FILE|LINK", "play a recording, FILE or LINK; a click or key takes over",
                [&](std::string_view file) {
                  options.play = file;
                  return true;
@@ -89,10 +93,11 @@ void complain(const std::string& message) {
   std::fprintf(stderr, "mandelbrot: %s\n", message.c_str());
 }
 
-// The recording opened and read up to its first step, which tells its timing.
+// The recording, a file or a link, opened and read up to its first step, which tells its
+// timing.
 std::unique_ptr<StepSource> openRecording(const std::string& name) {
   try {
-    auto steps = openScriptFile(name);
+    auto steps = isSessionLink(name) ? openSessionLink(name) : openScriptFile(name);
     steps->timing();
     return steps;
   } catch (const ScriptError& error) {

@@ -104,6 +104,13 @@ EMSCRIPTEN_KEEPALIVE void webDownloadRecording() {
          text.size());
 }
 
+// Hands the page the running program's recording so far, for the link that plays it.
+EMSCRIPTEN_KEEPALIVE void webShareRecording() {
+  const std::string text = run->recording.text();
+  EM_ASM({ Module.shareRecording(new Uint8Array(HEAPU8.subarray($0, $0 + $1))); }, text.data(),
+         text.size());
+}
+
 // Sets the render's pace: period when true, else full.
 EMSCRIPTEN_KEEPALIVE void webSetPace(bool period) {
   run->backend.pace().set(period ? Pace::period : Pace::full);

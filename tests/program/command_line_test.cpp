@@ -20,10 +20,12 @@ struct Program {
   std::vector<std::string> options;  // as --help shows them
 };
 
-const Program viewer{"mandelbrot", VIEWER, {"--pace=full|period", "--record=FILE", "--play=FILE"}};
-const Program replayTool{"mandelbrot-replay",
-                         REPLAY_TOOL,
-                         {"--out=FILE", "--engine=fast|reference", "--pace=full|period"}};
+const Program viewer{
+    "mandelbrot", VIEWER, {"--pace=full|period", "--record=FILE", "--play=FILE|LINK"}};
+const Program replayTool{
+    "mandelbrot-replay",
+    REPLAY_TOOL,
+    {"--out=FILE", "--engine=fast|reference", "--pace=full|period", "--link", "--site=URL"}};
 const Program bench{"mandelbrot-bench",
                     BENCH_TOOL,
                     {"--engine=fast|reference", "--runs=N", "--no-xaos", "--render=VIEW"}};
@@ -96,7 +98,7 @@ TEST(CommandLine, RefusedCommandLinesGiveOneLineAndStatus2) {
       {&viewer, "-h", "unrecognized option '-h'"},
       {&viewer, "extra", "unexpected argument 'extra'"},
       {&viewer, "--help=yes", "option '--help' takes no value"},
-      {&viewer, "--play", "option '--play' needs a value (FILE)"},
+      {&viewer, "--play", "option '--play' needs a value (FILE|LINK)"},
       {&viewer, "--pace=fast", "invalid value 'fast' for '--pace'"},
       {&replayTool, "", "missing SCRIPT"},
       {&replayTool, "--out a.png", "missing SCRIPT"},
@@ -106,6 +108,13 @@ TEST(CommandLine, RefusedCommandLinesGiveOneLineAndStatus2) {
       {&replayTool, "- --pace=slow", "invalid value 'slow' for '--pace'"},
       {&replayTool, "- --pace", "option '--pace' needs a value (full|period)"},
       {&replayTool, "- --version=2", "option '--version' takes no value"},
+      {&replayTool, "--link", "missing SCRIPT"},
+      {&replayTool, "--link=yes -", "option '--link' takes no value"},
+      {&replayTool, "--link - --out a.png", "--out does not go with --link"},
+      {&replayTool, "- --site http://127.0.0.1:8640/", "--site goes with --link only"},
+      // The link's own fragment follows the site.
+      {&replayTool, "--link - --site 'http://a/#top'",
+       "invalid value 'http://a/#top' for '--site'"},
       {&bench, "--runs x", "invalid value 'x' for '--runs'"},
       {&bench, "--no-xaos=1", "option '--no-xaos' takes no value"},
       // What is echoed is quoted: control bytes escaped, a quote mark too, a long one cut.

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/session_link.h"
 #include "png/png_file.h"
 #include "render/block_renderer.h"
 #include "replay/json_line.h"
@@ -447,6 +448,51 @@ TEST_F(ReplayTool, UnreadableScript) {
     EXPECT_EQ(r.err, c.refusal + "\n");
     EXPECT_EQ(r.out, "") << c.path;
     EXPECT_FALSE(fs::exists(file("out.png"))) << c.path;
+  }
+}
+
+// --link prints the link that plays the script, its bytes as they are in the file, from the
+// page ./run.sh --web serves or the site given; the script on standard input too.
+TEST_F(ReplayTool, LinkPrintsTheLinkOfTheScript) {
+  const std::string dialog = readFile(fs::path(SOURCE_ROOT) / "docs/dialog.replay");
+  const std::string script = write("session.replay", dialog).string();
+  const struct {
+    std::string arguments, input, site;
+  } cases[] = {
+      {"--link " + script, "", "http://127.0.0.1:8640/"},
+      {script + " --link --site=https://example.org/mandelbrot/", "",
+       "https://example.org/mandelbrot/"},
+      {"--link -", dialog, "http://127.0.0.1:8640/"},
+  };
+  for (const auto& c : cases) {
+    const Run r = run(c.arguments, c.input);
+    EXPECT_EQ(r.status, 0) << c.arguments << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.arguments;
+    ASSERT_TRUE(r.out.starts_with(c.site + "#play=")) << r.out;
+    ASSERT_TRUE(r.out.ends_with("\n")) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_EQ(recordingOfLink(r.out.substr(0, r.out.size() - 1)), dialog) << c.arguments;
+  }
+}
+
+// A script is read whole for its link, and refused as a run refuses it, with nothing printed.
+TEST_F(ReplayTool, LinkRefusesWhatIsNoScript) {
+  const std::string missing = file("missing.txt").string();
+  const std::string bad = write("bad.replay", "idle 3\nkey Esc\nzoom 2\n").string();
+  const struct {
+    std::string arguments, input, refusal;
+  } cases[] = {
+      {missing, "", "cannot read " + missing + ": No such file or directory"},
+      {dir_.string(), "", "cannot read " + dir_.string() + ": Is a directory"},
+      {bad, "", bad + ": line 3: unknown step \"zoom\""},
+      {"-", "idle 3\npress lft\n",
+       "standard input: line 2: unknown button \"lft\" (left, right or middle)"},
+  };
+  for (const auto& c : cases) {
+    const Run r = run("--link " + c.arguments, c.input);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.err, c.refusal + "\n");
+    EXPECT_EQ(r.out, "") << c.arguments;
   }
 }
 

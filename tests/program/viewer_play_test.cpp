@@ -1,6 +1,6 @@
-// The viewer's --play refuses what is no script, and a script whose first lines are wrong,
-// before it looks for a display: these runs have none, so a run that gets as far as the window
-// ends with status 1 and the display's complaint instead.
+// The viewer's --play refuses what is no script, a script whose first lines are wrong, and a
+// link it cannot play, before it looks for a display: these runs have none, so a run that gets as
+// far as the window ends with status 1 and the display's complaint instead.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <utility>
+
+#include "link/session_link.h"
 
 namespace {
 
@@ -69,11 +71,35 @@ TEST_F(ViewerPlay, RefusesWhatIsNoScriptBeforeAnyWindow) {
   }
 }
 
-// A good script, named or on standard input, gets as far as the window; a bad line further
-// down is no reason to refuse it before the playback comes to it.
+// A link is refused as a file is, before any window; its whole text is checked first, so a
+// bad line far down is refused at once too.
+TEST_F(ViewerPlay, RefusesALinkItCannotPlayBeforeAnyWindow) {
+  const std::string site = "http://127.0.0.1:8640/";
+  const std::string good = sessionLink(site, "timing exact\nidle 3\nat 0.5\nkey Esc\n");
+  const struct {
+    std::string link, message;
+  } cases[] = {
+      {good.substr(0, good.size() - 4), "it is damaged: its data does not decode"},
+      {good + "!", "it is damaged: its data is not base64url"},
+      {sessionLink(site, "timing exakt\nidle 3\n"),
+       "its recording is not a script: line 1: unknown timing \"exakt\" (exact)"},
+      {sessionLink(site, "timing exact\nidle 3\nat 0.5\nzoom\n"),
+       "its recording is not a script: line 4: unknown step \"zoom\""},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = play("'" + c.link + "'");
+    EXPECT_EQ(r.status, 2) << c.link;
+    EXPECT_EQ(r.err, "mandelbrot: cannot play the link: " + c.message + "\n");
+  }
+}
+
+// A good script, named, on standard input or in a link, gets as far as the window; a bad line
+// further down a file is no reason to refuse it before the playback comes to it.
 TEST_F(ViewerPlay, AGoodStartGoesOnToTheWindow) {
   const std::string good = write("good.replay", "timing exact\nidle 3\nat 0.5\nzoom\n");
-  for (const auto& [file, input] : {std::pair{good, std::string("/dev/null")}, {"-", good}}) {
+  const std::string link = "'" + sessionLink("http://127.0.0.1:8640/", "idle 3\nkey Esc\n") + "'";
+  for (const auto& [file, input] :
+       {std::pair{good, std::string("/dev/null")}, {"-", good}, {link, std::string("/dev/null")}}) {
     const Outcome r = play(file, input);
     EXPECT_EQ(r.status, 1) << file;
     EXPECT_TRUE(r.err.starts_with("mandelbrot: found no display")) << r.err;

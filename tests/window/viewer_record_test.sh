@@ -3,7 +3,8 @@
 # the replay of a recording shows the window's screen (the pointer masked) and ends with its
 # exit status, for a session ended by Esc, by closing the window, by Ctrl+Break, and by a
 # killed process. A recording played in the window ends on its replay's screen, a moving mouse
-# leaves it playing, a key takes over, and the recording of the whole replays exactly. Bad
+# leaves it playing, a key takes over, and the recording of the whole replays exactly; its
+# link plays to the same screen. Bad
 # files are refused by the replay tool and the player alike, and --record never writes over
 # a file.
 # Usage: viewer_record_test.sh VIEWER REPLAY_TOOL
@@ -255,6 +256,15 @@ played_steps() { grep -v -e '^#' -e '^at ' "$1" | sed '$d'; }
 played_steps "$work/played.replay" >"$work/played.steps"
 head -n "$(wc -l <"$work/played.steps")" <(grep -v -e '^#' -e '^at ' "$combined") |
   cmp -s - "$work/played.steps" || fail "the moving mouse changed what was played"
+
+# --- The link of the same recording plays in the window as the file does, to its replay's
+# screen; then the program is the user's.
+link=$("$replay" --link "$work/played.replay") || fail "no link of $work/played.replay"
+start_viewer --play "$link"
+mask_at 639 479
+wait_for_screen shows played || fail "the link does not play to its recording's replay screen"
+xdotool key Escape
+expect_exit 0 "Esc after the link's playback"
 
 # --- A key during the playback takes over at once: here the recording shows the About box and
 # then waits an hour for its next step, the key that closes it. The user's key closes it

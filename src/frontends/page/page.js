@@ -13,6 +13,7 @@
   const recordButton = document.getElementById('record');
   const playButton = document.getElementById('play');
   const recordingFile = document.getElementById('recording-file');
+  const shareButton = document.getElementById('share');
   // Opaque and apart from the page's other drawing, which spares the browser blending and
   // compositing work at every frame of the colour cycling.
   const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
@@ -32,8 +33,8 @@
   // The render's pace, kept for the runs to come.
   let periodPace = false;
 
-  // A notice over the page in Lithuanian and in English, with an optional button.
-  function say(lithuanian, english, button) {
+  // A notice over the page in Lithuanian and in English, with what goes below it (a button).
+  function say(lithuanian, english, ...below) {
     notice.textContent = '';
     for (const [language, text] of [['lt', lithuanian], ['en', english]]) {
       const line = document.createElement('p');
@@ -41,7 +42,7 @@
       line.textContent = text;
       notice.appendChild(line);
     }
-    if (button) notice.appendChild(button);
+    notice.append(...below);
   }
 
   // --- What the browser must offer.
@@ -99,7 +100,7 @@
   // --- The program's side, called by the program through Module.
 
   window.Module = {
-    onRuntimeInitialized: start,
+    onRuntimeInitialized: startOrPlayLink,
     framePosted: wantFrame,
     drawImage(bytes, playing) {
       image.data.set(bytes);
@@ -133,6 +134,9 @@
     },
     downloadRecording(bytes) {
       download(new Blob([bytes], {type: 'text/plain'}), timestamped('replay'));
+    },
+    shareRecording(bytes) {
+      sessionLinks.make(siteAddress(), bytes).then(showLink);
     },
     recordingFailed() {
       lastingNotice = 'the recording ran out of memory';
@@ -222,7 +226,8 @@
   }
 
   function onPage(event) {
-    return running && !(event.target instanceof HTMLButtonElement);
+    return running && !(event.target instanceof HTMLButtonElement) &&
+        !(event.target instanceof HTMLInputElement);
   }
 
   window.addEventListener('mousemove', event => {
@@ -342,26 +347,90 @@
   function play(file) {
     if (!file || !started) return;
     file.arrayBuffer().then(buffer => {
-      Module.chosenBytes = new Uint8Array(buffer);
-      // Called directly, the answer at once, as a viewer that shares the page's thread needs.
-      const refusal = Module.UTF8ToString(Module._webReadRecording(buffer.byteLength));
-      Module.chosenBytes = null;
-      if (refusal) {
-        refusePlaying(file.name, refusal);
-      } else if (running) {
-        // A recording starts where the program starts: the running one ends first.
-        playPending = true;
-        Module._webEnd();
-      } else {
-        start();
-      }
+      playRecording(new Uint8Array(buffer), refusal => refusePlaying(file.name, refusal));
     });
+  }
+
+  // Plays the recording's bytes from the program's start, or refuses them with the reason.
+  function playRecording(bytes, refuse) {
+    Module.chosenBytes = bytes;
+    // Called directly, the answer at once, as a viewer that shares the page's thread needs.
+    const refusal = Module.UTF8ToString(Module._webReadRecording(bytes.length));
+    Module.chosenBytes = null;
+    if (refusal) {
+      refuse(refusal);
+    } else if (running) {
+      // A recording starts where the program starts: the running one ends first.
+      playPending = true;
+      Module._webEnd();
+    } else {
+      start();
+    }
   }
 
   function refusePlaying(name, refusal) {
     const button = running ? okButton() : startAgainButton();
     say('Įrašo „' + name + '“ negalima rodyti: ' + refusal,
         'The recording "' + name + '" cannot be played: ' + refusal, button);
+  }
+
+  // --- Links: the page's address with a recording in its fragment (link.js) plays it as a
+  // recording dropped on the page does. A link that cannot be played is refused and the program
+  // starts as usual.
+
+  function startOrPlayLink() {
+    if (location.hash) {
+      playLink(location.href);
+    } else {
+      start();
+    }
+  }
+
+  function playLink(link) {
+    sessionLinks.read(link).then(
+        bytes => playRecording(bytes, refusal => refuseLink('its recording is not a script: ' +
+                                                             refusal)),
+        error => refuseLink(error instanceof sessionLinks.LinkError ? error.message : String(error)));
+  }
+
+  function refuseLink(refusal) {
+    if (!started) start();
+    const button = running ? okButton() : startAgainButton();
+    say('Nuorodos negalima rodyti: ' + refusal, 'The link cannot be played: ' + refusal, button);
+  }
+
+  // A link pasted into the address bar of the open page changes its fragment alone.
+  window.addEventListener('hashchange', () => {
+    if (started && location.hash) playLink(location.href);
+  });
+
+  // The page's own address, without the fragment.
+  function siteAddress() {
+    return location.href.split('#')[0];
+  }
+
+  shareButton.addEventListener('click', () => {
+    if (started) Module._webShareRecording();
+  });
+
+  // Shows the link in a field to select, and copies it where the browser lets the page.
+  function showLink(link) {
+    const field = document.createElement('input');
+    field.id = 'link';
+    field.readOnly = true;
+    field.value = link;
+    field.setAttribute('aria-label', 'Nuoroda / Link');
+    const shown = (lithuanian, english) => {
+      say(lithuanian, english, field, okButton());
+      field.focus();
+      field.select();
+    };
+    const copying = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject();
+    copying.then(
+        () => shown('Nuoroda, kuri parodo šią sesiją, nukopijuota:',
+                    'The link that plays this session is copied:'),
+        () => shown('Nuoroda, kuri parodo šią sesiją (nukopijuokite ją):',
+                    'The link that plays this session (copy it):'));
   }
 
   playButton.addEventListener('click', () => recordingFile.click());

@@ -53,13 +53,43 @@ std::unique_ptr<ByteSource> openFile(const std::string& path) {
   return bytes;
 }
 
+// The bytes read from a source, kept as they pass.
+class KeptBytes : public ByteSource {
+ public:
+  KeptBytes(std::unique_ptr<ByteSource> bytes, std::string& kept)
+      : bytes_(std::move(bytes)), kept_(kept) {}
+  std::size_t read(std::span<char> buffer) override {
+    const std::size_t n = bytes_->read(buffer);
+    kept_.append(buffer.data(), n);
+    return n;
+  }
+
+ private:
+  std::unique_ptr<ByteSource> bytes_;
+  std::string& kept_;
+};
+
+const std::string standardInput = "standard input";
+
+std::string nameOf(const std::string& path) {
+  return path == "-" ? standardInput : path;
+}
+
+std::unique_ptr<ByteSource> bytesOf(const std::string& path) {
+  if (path == "-") return std::make_unique<FileBytes>(STDIN_FILENO, standardInput, false);
+  return openFile(path);
+}
+
 }  // namespace
 
 std::unique_ptr<StepSource> openScriptFile(const std::string& path) {
-  if (path == "-") {
-    const std::string name = "standard input";
-    return std::make_unique<ScriptReader>(std::make_unique<FileBytes>(STDIN_FILENO, name, false),
-                                          name);
+  return std::make_unique<ScriptReader>(bytesOf(path), nameOf(path));
+}
+
+std::string readScriptFile(const std::string& path) {
+  std::string text;
+  ScriptReader reader(std::make_unique<KeptBytes>(bytesOf(path), text), nameOf(path));
+  while (reader.next()) {
   }
-  return std::make_unique<ScriptReader>(openFile(path), path);
+  return text;
 }

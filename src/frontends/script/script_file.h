@@ -14,3 +14,7 @@
 // that line is reached. A script that comes as bytes is refused by parseScript alone, "line N:
 // what is wrong", and its reader names it.
 std::unique_ptr<StepSource> openScriptFile(const std::string& path);
+
+// The whole text of the script in the file at path ("-": standard input), read through to its
+// end as a script: refused as openScriptFile's steps are, at its first line that is wrong.
+std::string readScriptFile(const std::string& path);

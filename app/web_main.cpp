@@ -138,7 +138,8 @@ EMSCRIPTEN_KEEPALIVE bool webChangeButton(int button, bool down, int x, int y) {
 }
 
 // What the key is for (KeyUse): 0 the browser, 1 the program, 2 the break key, 3 full screen,
-// 4 the pace, 5 the screenshot, 6 a repeat of one of the page's own keys, which does nothing.
+// 4 the pace, 5 the screenshot, 6 the film, 7 a repeat of one of the page's own keys, which does
+// nothing.
 EMSCRIPTEN_KEEPALIVE int webPressKey(const char* code, const char* key, int modifiers,
                                      bool repeated) {
   const PageKey pressed{code, key, (modifiers & 1) != 0, (modifiers & 2) != 0,

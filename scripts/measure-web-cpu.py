@@ -5,9 +5,9 @@ until the canvas shows it (compared with the replay tool's snaps of the same ste
 leaves it alone for a few seconds, reading the user and system time of the browser's
 processes from /proc. Prints one line per state, in percent of one core: the renderer
 process, which runs the page, the program's threads and the engine's workers, and the whole
-browser with its GPU and utility processes. With --single-thread the site is served where the
-page cannot isolate itself (no headers, no service worker), so it runs the viewer without
-threads.
+browser with its GPU and utility processes; the colour cycling once more while the page films
+it (F9). With --single-thread the site is served where the page cannot isolate itself (no
+headers, no service worker), so it runs the viewer without threads.
 
 Usage: scripts/measure-web-cpu.py [SECONDS] [--single-thread]   (default 5 s per state)"""
 import os
@@ -19,7 +19,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 from browser_session import (Browser, Expected, Server, replay_click,  # noqa: E402
-                             replay_drag, replay_first_picture, require_tools)
+                             replay_drag, replay_first_picture, require_tools, wait_until)
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -107,6 +107,10 @@ def main():
         page.point_at(639, 479)
         page.wait_for_screen(page.cycling, "colour cycling after the render")
         measure(page, "colour cycling", seconds)
+        page.keys(Keys.F9)
+        wait_until(lambda: "filming" in page.driver.title, "filming shown", 10)
+        measure(page, "colour cycling, filmed", seconds)
+        page.download(os.path.join(work, "film"), "mandelbrot-*.webm", lambda: page.keys(Keys.F9))
         page.click_at(639, 479)
         page.expect_screen(expected, "default", 639, 479)
         measure(page, "waiting for a button", seconds)

@@ -34,6 +34,9 @@ TEST(FrontEndKeys, OwnKeysActOncePerPressAndOtherKeysGoToTheProgram) {
       {pace, keyText::function(10), true, KeyUse::repeat},
       {screenshot, "", false, KeyUse::screenshot},
       {screenshot, "", true, KeyUse::repeat},
+      // F9 too: the program is not given its key text while the page films by it.
+      {film, keyText::function(9), false, KeyUse::film},
+      {film, keyText::function(9), true, KeyUse::repeat},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.key) << ", text of " << c.text.size()
@@ -63,7 +66,7 @@ TEST(FrontEndKeys, TheWindowAndThePageTellTheSameKeysApart) {
       {sdlKey(SDL_SCANCODE_F11), {"F11", "F11"}, FrontEndKey::fullscreen},
       {sdlKey(SDL_SCANCODE_F10), {"F10", "F10"}, FrontEndKey::pace},
       {sdlKey(SDL_SCANCODE_F12), {"F12", "F12"}, FrontEndKey::screenshot},
-      {sdlKey(SDL_SCANCODE_F9), {"F9", "F9"}, FrontEndKey::none},
+      {sdlKey(SDL_SCANCODE_F8), {"F8", "F8"}, FrontEndKey::none},
       {sdlKey(SDL_SCANCODE_C, KMOD_LCTRL), {"KeyC", "c", true}, FrontEndKey::none},
   };
   for (const Case& c : cases) {
@@ -71,6 +74,13 @@ TEST(FrontEndKeys, TheWindowAndThePageTellTheSameKeysApart) {
     EXPECT_EQ(frontEndKeyOf(c.window), c.key) << "in the window";
     EXPECT_EQ(frontEndKeyOf(c.page), c.key) << "in the page";
   }
+}
+
+// Only the page films: the window leaves F9 to the program.
+TEST(FrontEndKeys, F9FilmsInThePageAndIsTheProgramsInTheWindow) {
+  EXPECT_EQ(frontEndKeyOf({"F9", "F9"}), FrontEndKey::film);
+  EXPECT_EQ(frontEndKeyOf(sdlKey(SDL_SCANCODE_F9)), FrontEndKey::none);
+  EXPECT_EQ(keyTextOfKey(sdlKey(SDL_SCANCODE_F9)), keyText::function(9));
 }
 
 }  // namespace

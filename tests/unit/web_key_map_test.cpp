@@ -66,12 +66,13 @@ TEST(WebKeyMap, CtrlWithPauseOrBreakIsTheBreakKey) {
   EXPECT_EQ(frontEndKeyOf({"KeyC", "c", true}), FrontEndKey::none);
 }
 
-TEST(WebKeyMap, F11F10AndF12AreThePagesOwn) {
+TEST(WebKeyMap, F11F10F12AndF9AreThePagesOwn) {
   EXPECT_EQ(frontEndKeyOf({"F11", "F11"}), FrontEndKey::fullscreen);
   EXPECT_EQ(frontEndKeyOf({"F10", "F10"}), FrontEndKey::pace);
   EXPECT_EQ(frontEndKeyOf({"F12", "F12"}), FrontEndKey::screenshot);
+  EXPECT_EQ(frontEndKeyOf({"F9", "F9"}), FrontEndKey::film);
   EXPECT_EQ(frontEndKeyOf({"F1", "F1"}), FrontEndKey::none);
-  EXPECT_EQ(frontEndKeyOf({"F9", "F9"}), FrontEndKey::none);
+  EXPECT_EQ(frontEndKeyOf({"F8", "F8"}), FrontEndKey::none);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST(WebPage, KeysGoToTheProgramOrStayTheBrowsers) {
     EXPECT_EQ(r.page.pressKey({"F11", "F11"}, false), KeyUse::fullscreen);
     EXPECT_EQ(r.page.pressKey({"F10", "F10"}, false), KeyUse::pace);
     EXPECT_EQ(r.page.pressKey({"F12", "F12"}, false), KeyUse::screenshot);
+    EXPECT_EQ(r.page.pressKey({"F9", "F9"}, false), KeyUse::film);
     EXPECT_EQ(r.page.pressKey({"KeyR", "r", true}, false), KeyUse::other);
     settle();
     EXPECT_EQ(readKey(), "\b");

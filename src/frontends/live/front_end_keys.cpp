@@ -14,6 +14,8 @@ KeyUse keyUse(FrontEndKey key, std::string_view text, bool repeated) {
       return KeyUse::pace;
     case FrontEndKey::screenshot:
       return KeyUse::screenshot;
+    case FrontEndKey::film:
+      return KeyUse::film;
     case FrontEndKey::none:
       break;
   }

@@ -1,6 +1,7 @@
 // The keys a live front end keeps for itself, the same in the desktop window and the web page:
 // Ctrl+Break stops the program, F11 switches to the whole display and back, F10 switches the
-// pace, F12 saves the screen as shown. The program sees none of them, and a held key's repeats
+// pace, F12 saves the screen as shown; the page alone films its canvas by F9 (in the window, which
+// does not film, F9 stays the program's). The program sees none of them, and a held key's repeats
 // do none of it again. Each front end only tells which of its key events these are.
 #pragma once
 
@@ -8,7 +9,7 @@
 
 #include "live/live_backend.h"
 
-enum class FrontEndKey { none, breakKey, fullscreen, pace, screenshot };
+enum class FrontEndKey { none, breakKey, fullscreen, pace, screenshot, film };
 
 // What a key press comes to.
 enum class KeyUse {
@@ -18,6 +19,7 @@ enum class KeyUse {
   fullscreen,  // for the front end to do
   pace,        // for the front end to do
   screenshot,  // for the front end to do
+  film,        // for the front end to do
   repeat,      // a repeat of a front end's own key, which does nothing
 };
 

@@ -70,6 +70,7 @@ FrontEndKey frontEndKeyOf(const PageKey& key) {
   if (key.code == "F11") return FrontEndKey::fullscreen;
   if (key.code == "F10") return FrontEndKey::pace;
   if (key.code == "F12") return FrontEndKey::screenshot;
+  if (key.code == "F9") return FrontEndKey::film;
   return FrontEndKey::none;
 }
 

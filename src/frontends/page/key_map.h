@@ -17,7 +17,7 @@ struct PageKey {
 };
 
 // Which of the front end's own keys this is (live/front_end_keys.h): Ctrl+Break (on most
-// keyboards Ctrl+Pause; browsers name Break "Cancel" when Ctrl is held), F11, F10 or F12.
+// keyboards Ctrl+Pause; browsers name Break "Cancel" when Ctrl is held), F11, F10, F12 or F9.
 FrontEndKey frontEndKeyOf(const PageKey& key);
 
 // The key text the program is given for the key, as a PC keyboard gives it: the character of

@@ -20,7 +20,8 @@
   const image = context.createImageData(canvas.width, canvas.height);
   const buttonBits = [1, 4, 2];  // left, middle, right as the mouse driver counts them
   const keyUse = {
-    browser: 0, program: 1, breakKey: 2, fullscreen: 3, pace: 4, screenshot: 5, repeat: 6,
+    browser: 0, program: 1, breakKey: 2, fullscreen: 3, pace: 4, screenshot: 5, film: 6,
+    repeat: 7,
   };
   const title = document.title;
   // What the title keeps saying for the rest of the run, after the program's name.
@@ -122,6 +123,7 @@
         start();
         return;
       }
+      stopFilming();
       const how = status === 130 ? ' (Ctrl+Break)' : status !== 0 ? ' (' + status + ')' : '';
       const again = startAgainButton();
       say('Programa baigė darbą' + how + '.', 'The program has ended' + how + '.', again);
@@ -260,6 +262,7 @@
     if (use === keyUse.fullscreen) toggleFullscreen();
     if (use === keyUse.pace) togglePace();
     if (use === keyUse.screenshot) Module._webDownloadScreen();
+    if (use === keyUse.film) toggleFilming();
   }, {capture: true});
 
   // The key's texts go on the program's stack for the call, as ccall would put them. The call
@@ -281,7 +284,7 @@
     return address;
   }
 
-  // The title says for a few seconds what F10 or F12 has done, as the window's does, after
+  // The title says for a few seconds what F10, F12 or F9 has done, as the window's does, after
   // the notice that lasts.
   let noticeTimer = null;
 
@@ -306,6 +309,98 @@
   });
   screenshotButton.addEventListener('click', () => {
     if (started) Module._webDownloadScreen();
+  });
+
+  // --- Filming: the canvas as drawn, the program's frames and its pointer, recorded by the
+  // browser as WebM at the canvas's own rate (a frame whenever the page draws one), and
+  // downloaded when filming stops, by the button, F9 or the program's end. A film cannot be
+  // saved from a page that is going away, so leaving the page while filming asks first.
+
+  const filmButton = document.getElementById('film');
+  const canFilm =
+      typeof MediaRecorder === 'function' && typeof canvas.captureStream === 'function';
+  const filmType = ['video/webm;codecs=vp9', 'video/webm;codecs=vp8', 'video/webm'].find(
+      type => canFilm && MediaRecorder.isTypeSupported(type));
+  const filmRefusal = whyNoFilm();
+
+  // Why this browser cannot film, in Lithuanian and in English; null where it can.
+  function whyNoFilm() {
+    if (!canFilm) {
+      return ['Ši naršyklė negali filmuoti ekrano (nėra MediaRecorder arba captureStream)',
+              'This browser cannot film the screen (it lacks MediaRecorder or captureStream)'];
+    }
+    if (!filmType) {
+      return ['Ši naršyklė negali įrašyti WebM vaizdo', 'This browser cannot record WebM video'];
+    }
+    return null;
+  }
+
+  // While the page films: its recorder, and the promise of the recorder's start.
+  let film = null;
+
+  function showFilming(filming) {
+    filmButton.setAttribute('aria-pressed', String(filming));
+    filmButton.title = filming ? 'Baigti filmuoti ir atsisiųsti / Stop filming and download (F9)' :
+                                 'Filmuoti ekraną kaip WebM / Film the screen as WebM (F9)';
+  }
+
+  function startFilming() {
+    const stream = canvas.captureStream();
+    const recorder = new MediaRecorder(stream, {mimeType: filmType});
+    const parts = [];
+    const name = timestamped('webm');
+    recorder.addEventListener('dataavailable', event => parts.push(event.data));
+    // Also when the browser stops the recorder itself, as after an error: what it has is kept.
+    recorder.addEventListener('stop', () => {
+      for (const track of stream.getTracks()) track.stop();
+      if (film && film.recorder === recorder) {
+        film = null;
+        showFilming(false);
+      }
+      download(new Blob(parts, {type: recorder.mimeType}), name);
+      notify(name);
+    });
+    // The recorder starts once it has its first frame; stopped before, it would give a file
+    // without one, not even a video, so a stop waits for the start.
+    const started = new Promise(resolve => recorder.addEventListener('start', resolve));
+    recorder.start();
+    film = {recorder, started};
+    showFilming(true);
+    notify('filming');
+    // The stream has a frame only when the canvas is drawn: the screen as it stands is drawn
+    // again to be the film's first, even when nothing moves.
+    context.putImageData(image, 0, 0);
+  }
+
+  function stopFilming() {
+    if (!film) return;
+    const {recorder, started} = film;
+    film = null;
+    showFilming(false);
+    started.then(() => recorder.stop());
+  }
+
+  function toggleFilming() {
+    if (filmRefusal) {
+      notify(filmRefusal[1]);
+    } else if (film) {
+      stopFilming();
+    } else {
+      startFilming();
+    }
+  }
+
+  if (filmRefusal) {
+    filmButton.disabled = true;
+    filmButton.title = filmRefusal.join(' / ');
+  }
+  filmButton.addEventListener('click', () => {
+    if (running) toggleFilming();
+  });
+  window.addEventListener('beforeunload', event => {
+    if (!film) return;
+    event.preventDefault();
+    event.returnValue = '';
   });
 
   function toggleFullscreen() {

@@ -15,6 +15,7 @@
 //   3    the steps ran out
 //   4    a snap or the --out file could not be written
 //   130  the break key
+#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,16 +33,56 @@
 #include "state/view_parameters.h"
 #include "state/widget_table.h"
 #include "state_line.h"
+#if MANDELBROT_FILMS
+#include "replay_film.h"
+#include "whole_file/whole_file.h"
+#endif
 
 namespace {
 
 struct Options {
   std::string script;
   std::optional<std::string> out;
+#if MANDELBROT_FILMS
+  std::optional<FilmRequest> film;
+  FilmFormat filmFormat;
+  bool quiet = false;
+#endif
 };
 
-ProgramSyntax syntaxOf(Options& options) {
+// A whole number from first to last.
+bool readNumber(std::string_view text, int first, int last, int& number) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < first || value > last)
+    return false;
+  number = value;
+  return true;
+}
+
+#if MANDELBROT_FILMS
+std::vector<Option> filmOptions(Options& options) {
   return {
+      {"--film", "FILE", "write the session as a film: .gif, .webm or .mp4",
+       [&](std::string_view file) {
+         options.film = FilmRequest{.path = std::string(file), .format = {}, .quiet = false};
+         return true;
+       }},
+      {"--fps", "N", "the film's frames a second, 1 to 60 (30)",
+       [&](std::string_view n) { return readNumber(n, 1, 60, options.filmFormat.fps); }},
+      {"--scale", "N", "the film N times larger, 1 to 8 (1)",
+       [&](std::string_view n) { return readNumber(n, 1, 8, options.filmFormat.scale); }},
+      {"--quiet", "", "no progress line while the film is written",
+       [&](std::string_view) {
+         options.quiet = true;
+         return true;
+       }},
+  };
+}
+#endif
+
+ProgramSyntax syntaxOf(Options& options) {
+  ProgramSyntax syntax{
       .name = "mandelbrot-replay",
       .operandName = "SCRIPT",
       .summary =
@@ -68,6 +109,10 @@ ProgramSyntax syntaxOf(Options& options) {
           "\nThe manual page mandelbrot-replay(1) tells the whole story.\n",
       .takeOperand = [&](std::string_view script) { options.script = script; },
   };
+#if MANDELBROT_FILMS
+  for (Option& option : filmOptions(options)) syntax.options.push_back(std::move(option));
+#endif
+  return syntax;
 }
 
 // The values the `state` steps show, as the program holds them now.
@@ -78,8 +123,7 @@ StateValues currentState() {
   return state;
 }
 
-int replay(ReplayBackend& backend, const std::optional<std::string>& out) {
-  int status = runSystem(backend, programEntry);
+int writeOut(int status, const std::optional<std::string>& out) {
   if (out && status != scriptRefusedStatus) {
     try {
       writeScreenPng(*out, screen);
@@ -91,12 +135,7 @@ int replay(ReplayBackend& backend, const std::optional<std::string>& out) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
-    return *status;
+int replay(const Options& options) {
   std::optional<ReplayBackend> backend;
   try {
     backend.emplace(openScriptFile(options.script), [] { return stateLine(currentState()); });
@@ -104,5 +143,46 @@ int main(int argc, char** argv) {
     std::cerr << error.what() << '\n';
     return scriptRefusedStatus;
   }
-  return replay(*backend, options.out);
+  return writeOut(runSystem(*backend, programEntry), options.out);
+}
+
+#if MANDELBROT_FILMS
+// The replay watched by its film, which is written as the run goes.
+int replayAsFilm(const Options& options) {
+  std::optional<ReplayFilm> film;
+  std::optional<ReplayBackend> backend;
+  try {
+    film.emplace(*options.film, openScriptFile(options.script), options.script);
+    backend.emplace(film->steps(), [] { return stateLine(currentState()); });
+  } catch (const ScriptError& error) {
+    std::cerr << error.what() << '\n';
+    return scriptRefusedStatus;
+  } catch (const FileWriteError& error) {
+    std::cerr << error.what() << '\n';
+    return outputFailedStatus;
+  }
+  backend->watch(*film);
+  const int status = film->end(runSystem(*backend, programEntry), screen);
+  return writeOut(status, options.out);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
+    return *status;
+#if MANDELBROT_FILMS
+  if (options.film) {
+    if (const std::optional<std::string> refusal = refusedFilmName(options.film->path)) {
+      std::cerr << "mandelbrot-replay: " << *refusal << '\n';
+      return scriptRefusedStatus;  // as every refused command line
+    }
+    options.film->format = options.filmFormat;
+    options.film->quiet = options.quiet;
+    return replayAsFilm(options);
+  }
+#endif
+  return replay(options);
 }

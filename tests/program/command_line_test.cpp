@@ -23,7 +23,8 @@ struct Program {
 const Program viewer{"mandelbrot", VIEWER, {"--pace=full|period", "--record=FILE", "--play=FILE"}};
 const Program replayTool{"mandelbrot-replay",
                          REPLAY_TOOL,
-                         {"--out=FILE", "--engine=fast|reference", "--pace=full|period"}};
+                         {"--out=FILE", "--engine=fast|reference", "--pace=full|period",
+                          "--film=FILE", "--fps=N", "--scale=N", "--quiet"}};
 const Program bench{"mandelbrot-bench",
                     BENCH_TOOL,
                     {"--engine=fast|reference", "--runs=N", "--no-xaos", "--render=VIEW"}};

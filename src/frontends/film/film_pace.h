@@ -25,9 +25,12 @@ class FilmPace {
   // The time of the next poll, whose `at` the player gives, and which found the screen in these
   // colours. Never before the poll before.
   std::int64_t nextPoll(std::optional<std::int64_t> at, const Palette& palette);
+  // The time of the poll after that one, where it is sure.
+  std::optional<std::int64_t> followingPoll() const;
 
  private:
-  std::int64_t byPolls(const Palette& palette);
+  std::int64_t ticksOf(const PollTimeline::Moment& moment) const;
+  std::int64_t afterByPolls() const;
 
   const int fps_;
   PollTimeline* const moments_;

@@ -66,9 +66,18 @@ PollTimeline::Moment PollTimeline::nextPoll(std::optional<std::int64_t> at) {
   } else {
     ++pollInStretch_;
   }
+  return momentIn(stretches_.front(), pollInStretch_);
+}
+
+std::optional<PollTimeline::Moment> PollTimeline::followingQuietPoll() const {
   const Stretch& stretch = stretches_.front();
+  if (pollInStretch_ + 1 >= stretch.polls) return std::nullopt;
+  return momentIn(stretch, pollInStretch_ + 1);
+}
+
+PollTimeline::Moment PollTimeline::momentIn(const Stretch& stretch, std::int64_t poll) {
   if (!stretch.to || stretch.polls == 0) return {stretch.from, 0, 1};
   const std::int64_t span = std::max<std::int64_t>(0, *stretch.to - stretch.from);
-  const std::int64_t done = std::min(pollInStretch_, stretch.polls) * span;
+  const std::int64_t done = std::min(poll, stretch.polls) * span;
   return {stretch.from + done / stretch.polls, done % stretch.polls, stretch.polls};
 }

@@ -32,6 +32,9 @@ class PollTimeline : public StepSource {
     std::int64_t of;
   };
   Moment nextPoll(std::optional<std::int64_t> at);
+  // The moment of the poll after that one where it is sure to be a quiet poll of the same
+  // stretch; nothing where the next poll may have an `at` of its own.
+  std::optional<Moment> followingQuietPoll() const;
 
  private:
   // The polls from one `at` (or the start) up to the next (or the end).
@@ -41,6 +44,7 @@ class PollTimeline : public StepSource {
     std::int64_t polls;
   };
   void readStretch(std::int64_t from);
+  static Moment momentIn(const Stretch& stretch, std::int64_t poll);
 
   std::unique_ptr<StepSource> source_;
   Timing timing_;

@@ -81,6 +81,7 @@ GifFilm::~GifFilm() {
 
 int GifFilm::output(GifFileType* gif, const GifByteType* bytes, int length) {
   auto* film = static_cast<GifFilm*>(gif->UserData);
+  if (film->file_.stream() == nullptr) return 0;  // given up: what comes is not written
   const std::size_t written =
       std::fwrite(bytes, 1, static_cast<std::size_t>(length), film->file_.stream());
   if (written != static_cast<std::size_t>(length)) film->writeError_ = errno;

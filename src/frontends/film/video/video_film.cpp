@@ -201,6 +201,8 @@ void VideoFilm::send(const AVFrame* frame) {
     const int received = avcodec_receive_packet(encoder_, packet_);
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
     check(received);
+    // Every frame lasts one frame of the film, the last one too.
+    if (packet_->duration == 0) packet_->duration = 1;
     av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
     packet_->stream_index = stream_->index;
     check(av_interleaved_write_frame(container_, packet_));

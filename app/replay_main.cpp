@@ -1,19 +1,22 @@
 // mandelbrot-replay SCRIPT [--out FILE.png] [--engine=fast|reference] [--pace=full|period]
+//                   [--film FILE.gif|.webm|.mp4 [--fps N] [--scale N] [--quiet]]
 //
 // Runs the viewer without a window, the script (a file, or "-" for standard input) standing
 // in for the user. `state` steps write their lines to standard output; stop reports and
 // errors go to standard error. --out writes the screen as it is when the run ends. --engine
 // picks the renderer: the fast one (the default) or the straightforward reference. --pace is
 // the viewer's and taken only so that the two accept the same options: a script's time is its
-// polls, whatever the pace. The script is read as it runs: a line it is refused at ends the
-// run when the polls come to it, with its message and nothing written after it.
+// polls, whatever the pace. --film writes the session as a film, as the window would have
+// shown it (replay_film.h); the web build makes none. The script is read as it runs: a line
+// it is refused at ends the run when the polls come to it, with its message and nothing
+// written after it.
 //
 // Exit statuses:
 //   0    the program ended by itself
 //   1    a failure report stopped the program
 //   2    the script or the command line was refused
 //   3    the steps ran out
-//   4    a snap or the --out file could not be written
+//   4    a snap, the --out file or the film could not be written
 //   130  the break key
 #include <charconv>
 #include <iostream>

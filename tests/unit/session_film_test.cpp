@@ -91,15 +91,29 @@ TEST(SessionFilm, ByPollsEachChangeOfTheColoursHasAFrame) {
             (std::vector<Shown>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {endTag % 4096, 1}}));
 }
 
-// A recording's quiet polls are spread evenly between the moments of the polls around them:
-// ten polls over each second, three frames each; the poll of an `at` is its frame's.
-TEST(SessionFilm, ARecordingsPollsComeAtTheirMoments) {
-  const std::vector<Shown> shown =
-      cut("timing exact\nidle 10\nat 1\nmove 5 5\nidle 10\nat 2\nkey a\nidle 1\n");
+// A recording's poll of an `at` comes at it, the quiet polls after it a thousandth of a frame
+// apart: the frame of the `at` shows its poll, the frames after it up to the next `at` the
+// last of them.
+TEST(SessionFilm, ARecordingsQuietPollsFollowInQuickSuccession) {
+  EXPECT_EQ(cut("timing exact\nidle 10\nat 1\nmove 5 5\nidle 10\nat 2\nkey a\nidle 1\n"),
+            (std::vector<Shown>{{0, 1}, {9, 29}, {10, 1}, {19, 29}, {endTag % 4096, 1}}));
+}
+
+// In a recording too each change of the colours has a frame; the last lasts until the next
+// `at`, and those that would come after it wait for it.
+TEST(SessionFilm, ARecordingsChangesOfTheColoursHaveAFrameEachUntilTheNextMoment) {
   std::vector<Shown> expected;
-  for (int poll = 0; poll < 20; ++poll) expected.push_back({poll, 3});
+  for (int poll = 0; poll <= 8; ++poll) expected.push_back({poll, 1});
+  expected.push_back({9, 21});
+  for (int poll = 10; poll <= 18; ++poll) expected.push_back({poll, 1});
+  expected.push_back({19, 21});
   expected.push_back({endTag % 4096, 1});
-  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(cut("timing exact\nidle 10\nat 1\nmove 5 5\nidle 10\nat 2\nkey a\nidle 1\n", true),
+            expected);
+  expected.clear();
+  for (int poll = 0; poll <= 29; ++poll) expected.push_back({poll, 1});
+  expected.push_back({endTag % 4096, 1});
+  EXPECT_EQ(cut("timing exact\nidle 100\nat 1\nkey a\nidle 1\n", true), expected);
 }
 
 // Polls with the same moment: the frame shows the last of them; moments that do not fall on a

@@ -56,7 +56,7 @@ std::optional<Step> PollTimeline::next() {
   return s;
 }
 
-PollTimeline::Moment PollTimeline::nextPoll(std::optional<std::int64_t> at) {
+const PollTimeline::Stretch& PollTimeline::nextPoll(std::optional<std::int64_t> at) {
   if (at) {
     // The stretch that starts at this poll; the player tells only one `at` of those a poll
     // may have, so stretches without a poll of their own are passed over.
@@ -66,18 +66,9 @@ PollTimeline::Moment PollTimeline::nextPoll(std::optional<std::int64_t> at) {
   } else {
     ++pollInStretch_;
   }
-  return momentIn(stretches_.front(), pollInStretch_);
+  return stretches_.front();
 }
 
-std::optional<PollTimeline::Moment> PollTimeline::followingQuietPoll() const {
-  const Stretch& stretch = stretches_.front();
-  if (pollInStretch_ + 1 >= stretch.polls) return std::nullopt;
-  return momentIn(stretch, pollInStretch_ + 1);
-}
-
-PollTimeline::Moment PollTimeline::momentIn(const Stretch& stretch, std::int64_t poll) {
-  if (!stretch.to || stretch.polls == 0) return {stretch.from, 0, 1};
-  const std::int64_t span = std::max<std::int64_t>(0, *stretch.to - stretch.from);
-  const std::int64_t done = std::min(poll, stretch.polls) * span;
-  return {stretch.from + done / stretch.polls, done % stretch.polls, stretch.polls};
+bool PollTimeline::quietPollFollows() const {
+  return pollInStretch_ + 1 < stretches_.front().polls;
 }

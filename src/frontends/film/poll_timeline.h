@@ -1,9 +1,9 @@
 // The moments of a recording's polls. A recording says when the session came to each poll that
-// brought something new (its `at` steps, in milliseconds from the start); the quiet polls
-// between two of them, the render's and the colour cycling's, are spread evenly over the time
-// between, as the window's frames spaced them; those before the first start at 0, those after
-// the last stand at it. The timeline is the step source the player reads: it hands the steps on
-// as they are and reads ahead of them only to the next `at`, counting the polls before it.
+// brought something new (its `at` steps, in milliseconds from the start); between two of them
+// come the quiet polls, the render's and the colour cycling's, which it counts but does not
+// time. The timeline is the step source the player reads: it hands the steps on as they are
+// and reads ahead of them only to the next `at`, counting the polls before it, so that the
+// film knows where each stretch of quiet polls ends.
 #pragma once
 
 #include <cstdint>
@@ -24,27 +24,21 @@ class PollTimeline : public StepSource {
 
   // Whether the script gives its polls moments: it is in exact timing and has an `at`.
   bool hasMoments() const { return hasMoments_; }
-  // The moment of the next poll in milliseconds, as a fraction over the polls of its stretch;
-  // the poll's own `at`, if it has one, as the player tells it. Called once a poll, in order.
-  struct Moment {
-    std::int64_t milliseconds;  // whole part
-    std::int64_t more;          // and more / of, below 1
-    std::int64_t of;
-  };
-  Moment nextPoll(std::optional<std::int64_t> at);
-  // The moment of the poll after that one where it is sure to be a quiet poll of the same
-  // stretch; nothing where the next poll may have an `at` of its own.
-  std::optional<Moment> followingQuietPoll() const;
 
- private:
   // The polls from one `at` (or the start) up to the next (or the end).
   struct Stretch {
     std::int64_t from;
     std::optional<std::int64_t> to;
     std::int64_t polls;
   };
+  // The stretch of the next poll, whose `at` the player gives where it has one. Called once a
+  // poll, in order.
+  const Stretch& nextPoll(std::optional<std::int64_t> at);
+  // Whether the poll after that one is sure to be a quiet poll of the same stretch.
+  bool quietPollFollows() const;
+
+ private:
   void readStretch(std::int64_t from);
-  static Moment momentIn(const Stretch& stretch, std::int64_t poll);
 
   std::unique_ptr<StepSource> source_;
   Timing timing_;

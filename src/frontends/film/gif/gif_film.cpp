@@ -199,6 +199,10 @@ void GifFilm::writeImage(const Rectangle& area, const std::uint8_t* indices, int
     for (int x = 0; x < width; ++x) line[x] = row[x / scale];
     for (int copy = 0; copy < scale; ++copy) check(EGifPutLine(gif_, line.data(), width));
   }
+  // giflib keeps a copy of the image's own table until the next image has one, and loses it
+  // where the next has none; the image is written, so the copy goes now.
+  GifFreeMapObject(gif_->Image.ColorMap);
+  gif_->Image.ColorMap = nullptr;
 }
 
 void GifFilm::finish() {

@@ -89,7 +89,8 @@ void ReplayFilm::report(bool last) {
   const std::int64_t done = film_.framesDone();
   const auto elapsed = now - started_;
   std::string line = request_.path + ": frame " + std::to_string(done);
-  if (totalFrames_) {
+  // A recording may go on past its last moment, its polls after it a frame each at most.
+  if (totalFrames_ && done <= *totalFrames_) {
     line += " of " + std::to_string(*totalFrames_);
     line += ", " + minutes(elapsed) + " elapsed";
     if (done > 0 && done < *totalFrames_)
@@ -105,5 +106,5 @@ void ReplayFilm::report(bool last) {
 std::optional<std::string> refusedFilmName(const std::string& path) {
   if (isFilmName(path)) return std::nullopt;
   return "cannot make a film of " + quotedInput(path, "'") + ": the known formats are " +
-         knownFilmExtensions;
+         knownFilmExtensions();
 }

@@ -53,6 +53,7 @@ struct Options {
 #endif
 };
 
+#if MANDELBROT_FILMS
 // A whole number from first to last.
 bool readNumber(std::string_view text, int first, int last, int& number) {
   int value = 0;
@@ -63,7 +64,6 @@ bool readNumber(std::string_view text, int first, int last, int& number) {
   return true;
 }
 
-#if MANDELBROT_FILMS
 std::vector<Option> filmOptions(Options& options) {
   return {
       {"--film", "FILE", "write the session as a film: .gif, .webm or .mp4",

@@ -38,7 +38,12 @@ const KnownFormat* formatOf(const std::string& path) {
 
 }  // namespace
 
-const char* const knownFilmExtensions = ".gif, .webm, .mp4";
+std::string knownFilmExtensions() {
+  std::string list;
+  for (const KnownFormat& format : formats)
+    list += (list.empty() ? "" : ", ") + std::string(format.extension);
+  return list;
+}
 
 bool isFilmName(const std::string& path) {
   return formatOf(path) != nullptr;

@@ -7,7 +7,7 @@
 #include "film/film_writer.h"
 
 // ".gif, .webm, .mp4", for the messages that list them.
-extern const char* const knownFilmExtensions;
+std::string knownFilmExtensions();
 
 // Whether the name ends in the extension of a known format (in any case).
 bool isFilmName(const std::string& path);

@@ -181,29 +181,32 @@ std::string probe(const fs::path& video, const std::string& entry) {
   return value;
 }
 
+struct Video {
+  const char* film;
+  const char* options;
+  const char* codec;
+  const char* size;
+};
+
+class Videos : public Film, public testing::WithParamInterface<Video> {};
+
 // The videos decode to the film's frames, every one of them, at the size asked for.
-TEST_F(Film, VideosDecodeToTheSessionsFrames) {
+TEST_P(Videos, DecodeToTheSessionsFrames) {
   if (std::system("command -v ffprobe >/dev/null") != 0) GTEST_SKIP() << "no ffprobe";
+  const Video& v = GetParam();
   write("session.replay", recording);
-  const struct {
-    const char* film;
-    const char* options;
-    const char* codec;
-    const char* size;
-  } cases[] = {
-      {"film.webm", "", "vp9", "640\n480"},
-      {"film.mp4", "", "h264", "640\n480"},
-      {"film2.webm", "--scale 2", "vp9", "1280\n960"},
-  };
-  for (const auto& c : cases) {
-    const ToolRun r =
-        run(std::string("--quiet --film ") + c.film + " " + c.options + " session.replay");
-    ASSERT_EQ(r.status, 0) << c.film << ": " << r.err;
-    EXPECT_EQ(probe(file(c.film), "codec_name"), c.codec);
-    EXPECT_EQ(probe(file(c.film), "width,height"), c.size) << c.film;
-    EXPECT_EQ(probe(file(c.film), "nb_read_frames"), std::to_string(lastFrame + 1)) << c.film;
-  }
+  const ToolRun r =
+      run(std::string("--quiet --film ") + v.film + " " + v.options + " session.replay");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(probe(file(v.film), "codec_name"), v.codec);
+  EXPECT_EQ(probe(file(v.film), "width,height"), v.size);
+  EXPECT_EQ(probe(file(v.film), "nb_read_frames"), std::to_string(lastFrame + 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, Videos,
+                         testing::Values(Video{"film.webm", "", "vp9", "640\n480"},
+                                         Video{"film.mp4", "", "h264", "640\n480"},
+                                         Video{"film.webm", "--scale 2", "vp9", "1280\n960"}));
 
 // A film that cannot be written ends the run as a picture that cannot be: status 4, the
 // system's reason, and no file, not even a part of one.

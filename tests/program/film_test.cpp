@@ -181,7 +181,31 @@ std::string probe(const fs::path& video, const std::string& entry) {
   return value;
 }
 
+// Enlarged, every screen pixel of the GIF is a square of the same colour: the frames at each
+// moment are those of the film at its own size, pixel for pixel.
+TEST_F(Film, AnEnlargedGifHasSquarePixels) {
+  write("session.replay", recording);
+  ASSERT_EQ(run("--quiet --film small.gif session.replay").status, 0);
+  ASSERT_EQ(run("--quiet --scale 2 --film large.gif session.replay").status, 0);
+  const std::optional<GifFrames> small = GifFrames::read(file("small.gif"));
+  const std::optional<GifFrames> large = GifFrames::read(file("large.gif"));
+  ASSERT_TRUE(small && large);
+  ASSERT_EQ(large->width(), 2 * screenWidth);
+  ASSERT_EQ(large->height(), 2 * screenHeight);
+  EXPECT_EQ(large->delays(), small->delays());
+  for (const Moment& m : moments) {
+    const std::vector<std::uint32_t> expected = small->shownAt(m.centiseconds);
+    const std::vector<std::uint32_t> shown = large->shownAt(m.centiseconds);
+    std::size_t wrong = 0;
+    for (int y = 0; y < 2 * screenHeight; ++y)
+      for (int x = 0; x < 2 * screenWidth; ++x)
+        wrong += shown[y * 2 * screenWidth + x] != expected[y / 2 * screenWidth + x / 2];
+    EXPECT_EQ(wrong, 0u) << m.snap;
+  }
+}
+
 struct Video {
+  const char* name;  // of the test
   const char* film;
   const char* options;
   const char* codec;
@@ -204,9 +228,11 @@ TEST_P(Videos, DecodeToTheSessionsFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Videos,
-                         testing::Values(Video{"film.webm", "", "vp9", "640\n480"},
-                                         Video{"film.mp4", "", "h264", "640\n480"},
-                                         Video{"film.webm", "--scale 2", "vp9", "1280\n960"}));
+                         testing::Values(Video{"WebM", "film.webm", "", "vp9", "640\n480"},
+                                         Video{"MP4", "film.mp4", "", "h264", "640\n480"},
+                                         Video{"WebMTwiceTheSize", "film.webm", "--scale 2", "vp9",
+                                               "1280\n960"}),
+                         [](const testing::TestParamInfo<Video>& info) { return info.param.name; });
 
 // A film that cannot be written ends the run as a picture that cannot be: status 4, the
 // system's reason, and no file, not even a part of one.

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, Videos,
                                          Video{"MP4", "film.mp4", "", "h264", "640\n480"},
                                          Video{"WebMTwiceTheSize", "film.webm", "--scale 2", "vp9",
                                                "1280\n960"}),
-                         [](const testing::TestParamInfo<Video>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Video>& test) { return test.param.name; });
 
 // A film that cannot be written ends the run as a picture that cannot be: status 4, the
 // system's reason, and no file, not even a part of one.

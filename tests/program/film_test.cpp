@@ -212,6 +212,11 @@ struct Video {
   const char* size;
 };
 
+// Named by its name alone, in the test's name too.
+void PrintTo(const Video& video, std::ostream* out) {
+  *out << video.name;
+}
+
 class Videos : public Film, public testing::WithParamInterface<Video> {};
 
 // The videos decode to the film's frames, every one of them, at the size asked for.

@@ -258,6 +258,20 @@ TEST_F(Film, AFullDiskLeavesNoFilm) {
   }
 }
 
+// A folder no one may write into, a read-only disk (where even root cannot): status 4 before
+// the run, the system's reason, nothing written.
+TEST_F(Film, AnUnwritableFolderGetsNoFilm) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.refusal();
+  disk.makeReadOnly();
+  write("session.replay", recording);
+  const std::string film = (disk.path() / "film.gif").string();
+  const ToolRun r = run("--quiet --film " + film + " session.replay");
+  EXPECT_EQ(r.status, outputFailedStatus);
+  EXPECT_EQ(r.err, "cannot write " + film + ": Read-only file system\n");
+  EXPECT_TRUE(disk.files().empty());
+}
+
 // Refused before anything is written: a folder that is not there, a format the tool does not
 // know, a script it refuses; nothing is left in the folder but the script.
 TEST_F(Film, FilmsThatCannotBeMade) {

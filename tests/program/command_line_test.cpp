@@ -22,10 +22,10 @@ struct Program {
 
 const Program viewer{
     "mandelbrot", VIEWER, {"--pace=full|period", "--record=FILE", "--play=FILE|LINK"}};
-const Program replayTool{
-    "mandelbrot-replay",
-    REPLAY_TOOL,
-    {"--out=FILE", "--engine=fast|reference", "--pace=full|period", "--link", "--site=URL"}};
+const Program replayTool{"mandelbrot-replay",
+                         REPLAY_TOOL,
+                         {"--out=FILE", "--engine=fast|reference", "--pace=full|period", "--link",
+                          "--site=URL", "--film=FILE", "--fps=N", "--scale=N", "--quiet"}};
 const Program bench{"mandelbrot-bench",
                     BENCH_TOOL,
                     {"--engine=fast|reference", "--runs=N", "--no-xaos", "--render=VIEW"}};

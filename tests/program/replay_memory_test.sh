@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A long script costs the replay tool no more memory than a short one: 60 MB of a recording's
-# polls, piped in, replay within an address space of 32 MB up to a bad line at their end,
+# polls, piped in, replay within 32 MB of address space more than a script of one step needs
+# (the libraries the tool maps, the film encoders' among them), up to a bad line at their end,
 # which is refused with its number. (The reference engine, so that no worker
 # thread's stack counts; the sanitizers' own reservations would not fit, so the release tree
 # alone runs this.)
@@ -8,7 +9,7 @@
 set -uo pipefail
 
 replay=${1:?usage: replay_memory_test.sh REPLAY_TOOL}
-limit=$((32 << 20))
+room=$((32 << 20))
 polls=2000000
 
 fail() {
@@ -31,6 +32,24 @@ recording() {
   }'
 }
 
+# The smallest address space, to 1 MB, in which a script of one step runs to its end.
+shortest() {
+  local low=0 high=$((1 << 30)) middle
+  while [ $((high - low)) -gt $((1 << 20)) ]; do
+    middle=$(((low + high) / 2))
+    if echo "idle 1" | prlimit --as=$middle "$replay" --engine=reference - >/dev/null 2>&1 ||
+      [ $? -eq 3 ]; then
+      high=$middle
+    else
+      low=$middle
+    fi
+  done
+  echo "$high"
+}
+
+base=$(shortest)
+[ "$base" -lt $((1 << 30)) ] || fail "a script of one step did not run in 1 GB"
+limit=$((base + room))
 line=$((3 + 3 * polls))
 err=$(recording | prlimit --as=$limit "$replay" --engine=reference - 2>&1 >/dev/null)
 status=$?

@@ -56,6 +56,12 @@ void SmallDisk::free() const {
   fs::remove(path_ / fillingName);
 }
 
+void SmallDisk::makeReadOnly() const {
+  if (mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+            nullptr) != 0)
+    failWithErrno("remounting " + path_.string() + " read-only");
+}
+
 std::vector<std::string> SmallDisk::files() const {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(path_))

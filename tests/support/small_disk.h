@@ -22,6 +22,8 @@ class SmallDisk {
   // Fills the disk with a file of its own until only `bytes` are free (a multiple of 4096).
   void fillLeaving(std::size_t bytes) const;
   void free() const;  // removes that file again
+  // Mounts the disk again read-only, so that even root cannot write there.
+  void makeReadOnly() const;
 
   // The names of the files on the disk, its own filling left out, in order.
   std::vector<std::string> files() const;

@@ -13,7 +13,8 @@ CHOICES = {
     "${SYSTEM_WAIT}": ["wait_page_turns", "wait_threads"],
 }
 OUTSIDE = {"Threads": "Threads::Threads", "PNG": "PNG::PNG", "X11": "PkgConfig::X11",
-           "SDL2": "PkgConfig::SDL2", "ZLIB": "ZLIB::ZLIB"}
+           "SDL2": "PkgConfig::SDL2", "ZLIB": "ZLIB::ZLIB", "GIF": "GIF::GIF",
+           "FFMPEG": "PkgConfig::FFMPEG"}
 
 
 def table(cmake):

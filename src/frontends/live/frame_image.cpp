@@ -107,16 +107,10 @@ void fillScreenPixel(int x, int y, std::uint32_t colour, const ScreenLayout& lay
   }
 }
 
-// The parts of the arrow past the screen's right or bottom edge are left out.
 void paintPointer(ScreenPixel tip, const ScreenLayout& layout, const WindowImage& window) {
-  for (int row = 0; row < pointerHeight && tip.y + row < screenHeight; ++row) {
-    for (int column = 0; column < pointerWidth && tip.x + column < screenWidth; ++column) {
-      const PointerDot dot = pointerDot(column, row);
-      if (dot == PointerDot::none) continue;
-      fillScreenPixel(tip.x + column, tip.y + row, dot == PointerDot::outline ? black : white,
-                      layout, window);
-    }
-  }
+  forEachPointerDot(tip.x, tip.y, [&](int x, int y, PointerDot dot) {
+    fillScreenPixel(x, y, dot == PointerDot::outline ? black : white, layout, window);
+  });
 }
 
 }  // namespace

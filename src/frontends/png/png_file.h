@@ -8,15 +8,12 @@
 #include <filesystem>
 #include <functional>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 #include "backend/screen_record.h"
+#include "whole_file/whole_file.h"
 
-class PngWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using PngWriteError = FileWriteError;
 
 // The screen's pixels, row by row (screenWidth x screenHeight), in these colours, replacing a
 // file of the name (the one it leads to, where the name is a link). The picture is written

@@ -23,6 +23,8 @@ ReplayBackend::ReplayBackend(Script script, std::function<std::string()> stateLi
 // script is refused or a snap could not be written. A poll that ends the program is none of
 // the session's.
 PollAnswer ReplayBackend::pollMouse(const PollContext& context) {
+  // Asked before the poll opens, while the player still foresees it.
+  const std::optional<std::int64_t> at = watcher_ != nullptr ? player_.nextPollAt() : std::nullopt;
   while (const std::optional<OutputStep> output = player_.nextOutput())
     if (!carryOut(*output, context.screen)) return {.endStatus = outputFailedStatus};
   const PlayedPoll& played = player_.poll();
@@ -32,6 +34,8 @@ PollAnswer ReplayBackend::pollMouse(const PollContext& context) {
     return {.endStatus = scriptRefusedStatus};
   }
   if (observer_ != nullptr) observer_->polled(played.record);
+  if (watcher_ != nullptr && !watcher_->watched(context, played.record.mouse, at))
+    return {.endStatus = outputFailedStatus};
   return enter(played.record);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backend/backend.h"
@@ -21,6 +22,16 @@
 // Exit statuses of a replay besides the program's own.
 constexpr int stepsRanOutStatus = 3;
 constexpr int outputFailedStatus = 4;
+
+// Told of each poll the program takes in, with the screen as the poll found it, the mouse it
+// brought and its `at`, where the script gives one: what a film of the session is cut from.
+// False ends the run with outputFailedStatus, the film not being written.
+class PollWatcher {
+ public:
+  virtual ~PollWatcher() = default;
+  virtual bool watched(const PollContext& context, const MouseReading& mouse,
+                       std::optional<std::int64_t> at) = 0;
+};
 
 class ReplayBackend : public Backend {
  public:
@@ -42,6 +53,8 @@ class ReplayBackend : public Backend {
 
   // Tells the observer of every poll and clock reading from now on.
   void observe(PollObserver& observer) { observer_ = &observer; }
+  // Tells the watcher of every poll from now on.
+  void watch(PollWatcher& watcher) { watcher_ = &watcher; }
 
  private:
   bool carryOut(const OutputStep& output, const Screen& screen);
@@ -53,4 +66,5 @@ class ReplayBackend : public Backend {
   std::ostream& reportOut_;
   KeyboardBuffer keys_;
   PollObserver* observer_ = nullptr;
+  PollWatcher* watcher_ = nullptr;
 };

@@ -18,11 +18,12 @@ if(MANDELBROT_WEB_THREADS)
   add_compile_options(-pthread)
   add_link_options(-pthread -Wno-pthreads-mem-growth)
 endif()
-# SIMD128 on the layers of vector code alone (add_layer's SIMD), which are built once more
-# without it for the editions without SIMD: the rest of the code is the same in every edition
-# with threads, and a module without SIMD must hold no vector instruction at all.
+# SIMD128 on the layer of vector code alone, the fast engine's, which is built once more
+# without it for the editions without SIMD (add_layer): the rest of the code is the same in
+# every edition with threads, and a module without SIMD must hold no vector instruction at all.
 if(MANDELBROT_WEB_SIMD)
   set(MANDELBROT_SIMD_OPTIONS -msimd128)
+  set(MANDELBROT_SIMD_LAYERS render_fast)
 endif()
 
 # Workers are made ahead, one per logical core and two more (the system's own thread and the

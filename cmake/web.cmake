@@ -18,8 +18,12 @@ if(MANDELBROT_WEB_THREADS)
   add_compile_options(-pthread)
   add_link_options(-pthread -Wno-pthreads-mem-growth)
 endif()
+# SIMD128 on the layer of vector code alone, the fast engine's, which is built once more
+# without it for the editions without SIMD (add_layer): the rest of the code is the same in
+# every edition with threads, and a module without SIMD must hold no vector instruction at all.
 if(MANDELBROT_WEB_SIMD)
-  add_compile_options(-msimd128)
+  set(MANDELBROT_SIMD_OPTIONS -msimd128)
+  set(MANDELBROT_SIMD_LAYERS render_fast)
 endif()
 
 # Workers are made ahead, one per logical core and two more (the system's own thread and the
@@ -34,16 +38,25 @@ set(WEB_NODE ${NODE} --no-experimental-fetch)
 
 # Programs run under node: main on a thread of its own (so the node main thread stays free to
 # carry out its file and thread requests) and the host's files seen directly. Each gets an
-# executable launcher of its own name beside its .js, taking the same arguments.
+# executable launcher of its output's name beside its .js, taking the same arguments.
 function(mandelbrot_node_programs)
   foreach(target ${ARGN})
     set_target_properties(${target} PROPERTIES SUFFIX .js)
     target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1 -sNODERAWFS=1
                         "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
     string(JOIN " " node ${WEB_NODE})
-    set(launcher ${CMAKE_CURRENT_BINARY_DIR}/${target})
-    file(WRITE ${launcher} "#!/bin/sh\n# ${target} of the web build, run by node.\n"
-         "exec ${node} \"$(dirname \"$0\")/${target}.js\" \"$@\"\n")
+    get_target_property(name ${target} OUTPUT_NAME)
+    get_target_property(directory ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT name)
+      set(name ${target})
+    endif()
+    if(NOT directory)
+      set(directory ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    set(launcher ${directory}/${name})
+    file(MAKE_DIRECTORY ${directory})
+    file(WRITE ${launcher} "#!/bin/sh\n# ${name} of the web build, run by node.\n"
+         "exec ${node} \"$(dirname \"$0\")/${name}.js\" \"$@\"\n")
     file(CHMOD ${launcher} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
          GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endforeach()
@@ -67,7 +80,7 @@ include(ExternalProject)
 set(WEB_SITE ${CMAKE_BINARY_DIR}/www)
 
 # The build's own tools, built for this machine by its own compiler in a build of their own,
-# build-web/host-tools/, once: the editions built apart (below) are handed them.
+# build-web/host-tools/, once: the edition built apart (below) is handed them.
 set(MANDELBROT_HOST_TOOLS "" CACHE PATH "The host tools of the build this edition is part of")
 if(MANDELBROT_HOST_TOOLS)
   set(HOST_TOOLS ${MANDELBROT_HOST_TOOLS})

@@ -20,12 +20,12 @@ if(MANDELBROT_SANITIZE)
 endif()
 
 # Coverage-guided fuzzing of the number texts, the replay scripts and the field editor (clang):
-# the code is instrumented here, and each fuzz target links libFuzzer itself.
+# the code the fuzz targets reach is instrumented (fuzz/CMakeLists.txt), and each fuzz target
+# links libFuzzer itself.
 option(MANDELBROT_FUZZ "Build the libFuzzer targets and run each for a bounded time as a test" OFF)
 set(MANDELBROT_FUZZ_SECONDS 30 CACHE STRING "How long each fuzz test runs")
 if(MANDELBROT_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "The fuzz targets need clang's libFuzzer: -DCMAKE_CXX_COMPILER=clang++-14")
   endif()
-  target_compile_options(mandelbrot_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()

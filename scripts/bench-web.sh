@@ -10,6 +10,7 @@ runs=10
 [ "${1:-}" = --runs ] && runs=${2:?usage: bench-web.sh [--runs N]}
 
 "$root/scripts/setup.sh" --build-profiles=nocheck "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build-bench" --target mandelbrot-bench >/dev/null
 "$root/scripts/setup-web.sh" "$root/build-web" >/dev/null
 cmake --build "$root/build-web" --target mandelbrot-bench >/dev/null
 work=$(mktemp -d)

@@ -16,4 +16,5 @@ if ! command -v xaos >/dev/null; then
 fi
 
 "$root/scripts/setup.sh" --build-profiles=nocheck "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --target mandelbrot-bench
 "$build/mandelbrot-bench" "$@"

@@ -63,6 +63,7 @@ struct Options {
   std::optional<FilmRequest> film;
   FilmFormat filmFormat;
   bool quiet = false;
+  std::optional<std::string_view> filmOnly;  // the first option that goes with --film only
 #endif
 };
 
@@ -85,11 +86,18 @@ std::vector<Option> filmOptions(Options& options) {
          return true;
        }},
       {"--fps", "N", "the film's frames a second, 1 to 60 (30)",
-       [&](std::string_view n) { return readNumber(n, 1, 60, options.filmFormat.fps); }},
+       [&](std::string_view n) {
+         options.filmOnly = options.filmOnly.value_or("--fps");
+         return readNumber(n, 1, 60, options.filmFormat.fps);
+       }},
       {"--scale", "N", "the film N times larger, 1 to 8 (1)",
-       [&](std::string_view n) { return readNumber(n, 1, 8, options.filmFormat.scale); }},
+       [&](std::string_view n) {
+         options.filmOnly = options.filmOnly.value_or("--scale");
+         return readNumber(n, 1, 8, options.filmFormat.scale);
+       }},
       {"--quiet", "", "no progress line while the film is written",
        [&](std::string_view) {
+         options.filmOnly = options.filmOnly.value_or("--quiet");
          options.quiet = true;
          return true;
        }},
@@ -233,6 +241,8 @@ int main(int argc, char** argv) {
   if (options.link) return printLink(options);
 #endif
 #if MANDELBROT_FILMS
+  if (options.filmOnly && !options.film)
+    return refuseCommandLine(syntax, std::string(*options.filmOnly) + " goes with --film only");
   if (options.film) {
     if (const std::optional<std::string> refusal = refusedFilmName(options.film->path)) {
       std::cerr << "mandelbrot-replay: " << *refusal << '\n';

@@ -112,6 +112,9 @@ TEST(CommandLine, RefusedCommandLinesGiveOneLineAndStatus2) {
       {&replayTool, "--link=yes -", "option '--link' takes no value"},
       {&replayTool, "--link - --out a.png", "--out does not go with --link"},
       {&replayTool, "- --site http://127.0.0.1:8640/", "--site goes with --link only"},
+      {&replayTool, "--link - --film a.gif", "--film does not go with --link"},
+      {&replayTool, "- --fps 10", "--fps goes with --film only"},
+      {&replayTool, "- --quiet --scale 2", "--quiet goes with --film only"},
       // The link's own fragment follows the site.
       {&replayTool, "--link - --site 'http://a/#top'",
        "invalid value 'http://a/#top' for '--site'"},

@@ -2,9 +2,9 @@
 """The page installable and kept for visits without the network, in headless Chromium: the
 manifest it links is served with its fields, and its icons are PNG files of 192 and 512 pixels
 whose pixels are whole squares of the program's icon; after one visit, with the server stopped,
-a reload starts the program and draws the replay tool's first picture; and a build of another
-id, served at the same address, drops the older build's cache. On an isolating server and on a
-plain host, where the page's service worker isolates it.
+the page opened again, and reloaded, starts the program and draws the replay tool's first
+picture; and a build of another id, served at the same address, drops the older build's cache.
+On an isolating server and on a plain host, where the page's service worker isolates it.
 
 Usage: web_offline_test.py SITE_DIR REPLAY_TOOL"""
 import glob
@@ -148,13 +148,16 @@ def offline_and_after(site, work, expected, host, plain):
         kept(page, build)
 
         # Without the server, the page opened again starts the program from the cache, with its
-        # threads.
+        # threads, and so does a reload of it.
         port = urllib.parse.urlsplit(server.url).port
         server.close()
         open_again(page, server.url)
         first_picture(page, expected)
         if not page.script("return self.crossOriginIsolated"):
             fail("the page without the network is not isolated, so it runs without threads")
+        page.driver.refresh()
+        page.find_screen_area()
+        first_picture(page, expected)
 
         # Another build at the same address takes over and drops this one's cache.
         copy, other = another_build(site, work)

@@ -55,11 +55,13 @@ def wait_until(check, what, seconds=60):
 
 
 class Server:
-    """The site served on a free port, with the isolation headers or, plain, without; and
-    without the page's service worker too, so that the page cannot isolate itself."""
+    """The site served on a free port (or the port given), with the isolation headers or,
+    plain, without; and without the page's service worker too, so that the page cannot isolate
+    itself."""
 
-    def __init__(self, site, plain=False, service_worker=True):
-        command = [sys.executable, SERVER, site, "--port", "0"] + (["--plain"] if plain else [])
+    def __init__(self, site, plain=False, service_worker=True, port=0):
+        command = [sys.executable, SERVER, site, "--port", str(port)] + \
+            (["--plain"] if plain else [])
         if not service_worker:
             command.append("--no-service-worker")
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)

@@ -48,24 +48,33 @@
 
   // --- What the browser must offer.
 
+  // The page's service worker, registered on every host: it keeps the site's files so that the
+  // page starts without the network after one visit. Null where the browser has none for it.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !self.isSecureContext) return null;
+    return navigator.serviceWorker.register('isolation.js');
+  }
+
   // Threads need memory shared between them, which browsers give only to a page that is
   // isolated from other origins. A host that does not send the headers for that gets them
   // added by the page's own service worker, after one reload. Where neither can be, the page
   // runs the viewer built without threads, which shows the same pixels.
   function chooseThreads(load) {
+    const registration = registerWorker();
     if (self.crossOriginIsolated || typeof SharedArrayBuffer === 'function') {
       sessionStorage.removeItem('isolating');
+      // A host that refuses the worker, or is out of reach, leaves the page as it runs.
+      if (registration) registration.catch(() => {});
       load(true);
       return;
     }
-    const canIsolate = 'serviceWorker' in navigator && self.isSecureContext;
-    if (canIsolate && !sessionStorage.getItem('isolating')) {
+    if (registration && !sessionStorage.getItem('isolating')) {
       sessionStorage.setItem('isolating', '1');
-      navigator.serviceWorker.register('isolation.js')
-          .then(() => navigator.serviceWorker.ready)
+      registration.then(() => navigator.serviceWorker.ready)
           .then(() => location.reload(), () => load(false));
       return;
     }
+    if (registration) registration.catch(() => {});
     load(false);
   }
 

@@ -39,9 +39,9 @@
 #include "state/view_parameters.h"
 #include "state/widget_table.h"
 #include "state_line.h"
+#include "whole_file/whole_file.h"
 #if MANDELBROT_FILMS
 #include "replay_film.h"
-#include "whole_file/whole_file.h"
 #endif
 #ifdef MANDELBROT_LINKS
 #include "link/session_link.h"
@@ -226,6 +226,7 @@ int replayAsFilm(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  removeUnfinishedFilesOnSignals();
   Options options;
   const ProgramSyntax syntax = syntaxOf(options);
   if (const std::optional<int> status = readCommandLine(syntax, argc, argv)) return *status;

@@ -2,9 +2,12 @@
 // at the recording's moments, the videos as ffprobe reads them, and the films that cannot be
 // made, which leave no file behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "live/pointer_sprite.h"
@@ -306,6 +310,40 @@ TEST_F(Film, ProgressLineUnlessQuiet) {
   EXPECT_TRUE(r.err.starts_with("film.gif: frame ")) << r.err;
   EXPECT_NE(r.err.find("frame 67 of 67"), std::string::npos) << r.err;
   EXPECT_TRUE(r.err.ends_with(", done\n")) << r.err;
+}
+
+// A film stopped by a signal half way (Ctrl+C, a kill) leaves neither a film nor its hidden
+// file, and the tool ends by that signal. The film of the flowing colours takes minutes.
+TEST_F(Film, AnInterruptedFilmLeavesNothing) {
+  write("long.replay", "idle 1000000\n");
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const pid_t tool = fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {
+      ::signal(SIGINT, SIG_DFL);  // a shell's background job may have it ignored
+      execl(REPLAY_TOOL, REPLAY_TOOL, "--quiet", "--film", file("film.gif").c_str(),
+            file("long.replay").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Until the hidden file has the first frames in it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto hiddenFileWritten = [&] {
+      for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().starts_with(".film.gif.") && entry.file_size() > 0)
+          return true;
+      return false;
+    };
+    while (!hiddenFileWritten() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool written = hiddenFileWritten();
+    kill(tool, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(tool, &status, 0), tool);
+    ASSERT_TRUE(written) << "no hidden file with frames in it within 60 s";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    EXPECT_EQ(filesBut({"long.replay", "stderr"}), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

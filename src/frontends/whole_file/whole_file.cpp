@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <random>
 #include <system_error>
@@ -63,7 +66,30 @@ fs::path fileNamed(const fs::path& path) {
   return error ? path : target;
 }
 
+// The hidden files being written, for the signal handler, which may read only what is
+// lock-free: each slot holds the name's characters while its WholeFile lives.
+std::array<std::atomic<const char*>, 8> unfinished{};
+
+int noteUnfinished(const char* name) {
+  for (std::size_t i = 0; i < unfinished.size(); ++i) {
+    const char* empty = nullptr;
+    if (unfinished[i].compare_exchange_strong(empty, name)) return static_cast<int>(i);
+  }
+  return -1;  // more at once than the program ever writes: left to the rest of the cleanup
+}
+
+extern "C" void removeUnfinishedAndEnd(int signal) {
+  for (std::atomic<const char*>& slot : unfinished)
+    if (const char* name = slot.exchange(nullptr)) unlink(name);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 }  // namespace
+
+void removeUnfinishedFilesOnSignals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeUnfinishedAndEnd);
+}
 
 WholeFile::WholeFile(const fs::path& path) : path_(path), file_(fileNamed(path)) {
   isStream_ = isStream(path);
@@ -74,6 +100,7 @@ WholeFile::WholeFile(const fs::path& path) : path_(path), file_(fileNamed(path))
     temporary_.clear();
     fail(std::strerror(errno));
   }
+  if (!temporary_.empty()) unfinishedSlot_ = noteUnfinished(temporary_.c_str());
   stream_ = fdopen(descriptor, "wb");
   if (stream_ == nullptr) {
     const int error = errno;
@@ -90,6 +117,13 @@ void WholeFile::discard() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
   if (!temporary_.empty()) unlink(temporary_.c_str());
+  forgetTemporary();
+}
+
+// The hidden file has its name, or is gone: the handler must no longer remove it.
+void WholeFile::forgetTemporary() {
+  if (unfinishedSlot_ >= 0) unfinished[static_cast<std::size_t>(unfinishedSlot_)] = nullptr;
+  unfinishedSlot_ = -1;
   temporary_.clear();
 }
 
@@ -112,7 +146,7 @@ void WholeFile::keep() {
   finishWriting();
   if (isStream_) return;
   if (std::rename(temporary_.c_str(), file_.c_str()) != 0) fail(std::strerror(errno));
-  temporary_.clear();
+  forgetTemporary();
 }
 
 fs::path WholeFile::keepUnderNewName(const fs::path& folder,
@@ -123,7 +157,7 @@ fs::path WholeFile::keepUnderNewName(const fs::path& folder,
     const fs::path path = folder / nameOf(number);
     const int error = renameWithoutReplacing(temporary_, path);
     if (error == 0) {
-      temporary_.clear();
+      forgetTemporary();
       return path;
     }
     if (error == EEXIST) continue;

@@ -44,13 +44,20 @@ class WholeFile {
  private:
   void finishWriting();
   void discard();
+  void forgetTemporary();
 
   std::filesystem::path path_;       // the name the failures give
   std::filesystem::path file_;       // the file to replace
   std::filesystem::path temporary_;  // empty for a stream
+  int unfinishedSlot_ = -1;          // where the signal handler finds temporary_
   std::FILE* stream_ = nullptr;
   bool isStream_ = false;
 };
+
+// From now on, SIGINT, SIGTERM and SIGHUP first remove the hidden files of the WholeFiles still
+// being written (a film takes minutes, and Ctrl+C must not leave one behind), then end the
+// process as the signal would have.
+void removeUnfinishedFilesOnSignals();
 
 // The first number whose nameOf names no file in the folder, counting from 1.
 int firstFreeNumber(const std::filesystem::path& folder,

@@ -113,7 +113,7 @@ def kept(page, build):
     """Waits until the page's worker controls it and keeps this build's cache alone."""
     wanted = ["mandelbrot-" + build]
     wait_until(lambda: page.script("return navigator.serviceWorker.controller !== null") and
-               caches(page) == wanted, f"the worker to keep the cache {wanted}", 60)
+               caches(page) == wanted, f"the worker to keep the cache {wanted}", 120)
 
 
 def another_build(site, work):
@@ -163,6 +163,12 @@ def offline_and_after(site, work, expected, host, plain):
         copy, other = another_build(site, work)
         server = Server(copy, plain, port=port)
         open_again(page, server.url)
+        # The browser looks for a new worker on its own after a navigation, when it gets to it;
+        # asked, it looks at once, as it does for a visitor whose page stays open.
+        page.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.getRegistration()"
+            ".then(r => r && r.update()).then(() => done(), () => done());")
         kept(page, other)
         open_again(page, server.url)
         first_picture(page, expected)

@@ -83,6 +83,14 @@ PLAIN = ("plain host", (True, True))
 WITHOUT_THREADS = ("plain host without the service worker", (True, False))
 
 
+def report(page, where, failure):
+    """Prints the failure, saying where it came, with the browser's log; the exit status."""
+    print(f"FAIL ({where}): {failure}", file=sys.stderr)
+    for entry in page.driver.get_log("browser"):
+        print(entry, file=sys.stderr)
+    return 1
+
+
 def run_on_hosts(site, work, hosts, check):
     """Opens the page served from each host in a fresh browser and calls check(page, server,
     host) with the host's name. Prints PASS, or the first failure with the browser's log, and
@@ -94,10 +102,7 @@ def run_on_hosts(site, work, hosts, check):
             page.open(server.url)
             check(page, server, host)
         except Failure as failure:
-            print(f"FAIL ({host}): {failure}", file=sys.stderr)
-            for entry in page.driver.get_log("browser"):
-                print(entry, file=sys.stderr)
-            return 1
+            return report(page, host, failure)
         finally:
             page.close()
             server.close()

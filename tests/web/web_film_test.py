@@ -21,7 +21,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_session import (ISOLATING, WITHOUT_THREADS, Browser, Expected,  # noqa: E402
-                             Failure, Server, fail, replay_first_picture, require_tools,
+                             Failure, Server, fail, replay_first_picture, report, require_tools,
                              run_on_hosts, wait_until)
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from web_recording_test import drop  # noqa: E402
@@ -224,10 +224,7 @@ def other_browsers(site, work):
             page.find_screen_area()
             films_otherwise(page, codec, reason, os.path.join(work, name.replace(" ", "-")))
         except Failure as failure:
-            print(f"FAIL ({name}): {failure}", file=sys.stderr)
-            for entry in page.driver.get_log("browser"):
-                print(entry, file=sys.stderr)
-            return 1
+            return report(page, name, failure)
         finally:
             page.close()
             server.close()

@@ -20,7 +20,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_session import (ISOLATING, PLAIN, Browser, Expected, Failure, Server, fail,  # noqa: E402
-                             replay_first_picture, require_tools, wait_until)
+                             replay_first_picture, report, require_tools, wait_until)
 from web_page_test import TITLE, first_picture  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -173,10 +173,7 @@ def offline_and_after(site, work, expected, host, plain):
         open_again(page, server.url)
         first_picture(page, expected)
     except Failure as failure:
-        print(f"FAIL ({host}): {failure}", file=sys.stderr)
-        for entry in page.driver.get_log("browser"):
-            print(entry, file=sys.stderr)
-        return 1
+        return report(page, host, failure)
     finally:
         page.close()
         server.close()

@@ -123,10 +123,10 @@ EMSCRIPTEN_KEEPALIVE void webDownloadScreen() {
          png.size());
 }
 
-// Places the canvas for a browser window of this size in device pixels.
-EMSCRIPTEN_KEEPALIVE void webResize(int width, int height) {
-  const ScreenLayout l = run->page.resize(width, height);
-  EM_ASM({ Module.placeCanvas($0, $1, $2); }, l.scale, l.left, l.top);
+// Places the canvas in this area of the browser window, in device pixels.
+EMSCRIPTEN_KEEPALIVE void webResize(int left, int top, int width, int height) {
+  const PageArea c = run->page.resize({left, top, width, height});
+  EM_ASM({ Module.placeCanvas($0, $1, $2, $3); }, c.left, c.top, c.width, c.height);
 }
 
 EMSCRIPTEN_KEEPALIVE bool webMovePointer(int x, int y) {

@@ -2,6 +2,7 @@
 // the screen, which keys the program is given, and when the canvas has a new image to draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -42,10 +43,50 @@ struct PageRun {
   void run(const std::function<void()>& code) { runSystem(backend, code); }
 };
 
+struct Placing {
+  const char* what;
+  PageArea area, canvas;
+};
+
+TEST(WebPage, TheCanvasTakesAWholeScaleWhereItFillsMostOfTheRoomElseItFillsIt) {
+  const Placing cases[] = {
+      {"a desktop window, scale 2", {0, 0, 1500, 1057}, {110, 48, 1280, 960}},
+      {"the room the buttons leave", {0, 0, 1450, 1200}, {85, 120, 1280, 960}},
+      {"at 1.5 device pixels a page pixel", {0, 0, 2250, 1800}, {165, 180, 1920, 1440}},
+      {"exactly the screen", {0, 0, 640, 480}, {0, 0, 640, 480}},
+      // Scale 1 would cover 41 % of the 1000 x 750 that fits.
+      {"a 1000 x 800 window", {0, 0, 1000, 800}, {0, 25, 1000, 750}},
+      {"a phone upright, 390 x 844 at 3", {0, 0, 1170, 2532}, {0, 827, 1170, 877}},
+      {"beside the keypad on the phone on its side", {0, 0, 1842, 1170}, {281, 105, 1280, 960}},
+      {"smaller than the screen", {0, 0, 1000, 400}, {233, 0, 533, 399}},
+      {"an area lower down", {30, 600, 1170, 900}, {30, 611, 1170, 877}},
+      {"no room at all", {0, 0, 0, 0}, {0, 0, 1, 1}},
+  };
+  for (const Placing& c : cases) EXPECT_EQ(canvasPlaceIn(c.area), c.canvas) << c.what;
+}
+
+TEST(WebPage, AtAFractionalScaleEveryPositionLandsOnTheScreenPixelDrawnThere) {
+  // 1170 device pixels to 640 screen pixels: some screen pixels are one device pixel wide,
+  // most two. Nearest-neighbour scaling shows at each device pixel the screen pixel that
+  // covers its centre.
+  const PageArea canvas{0, 827, 1170, 877};
+  int widest = 0;
+  for (int x = 0, run = 0; x < 1170; ++x) {
+    const int drawn = static_cast<int>((x + 0.5) * 640 / 1170);
+    ASSERT_EQ(screenPixelAt(canvas, x, 827).x, drawn) << x;
+    run = x > 0 && screenPixelAt(canvas, x - 1, 827).x == drawn ? run + 1 : 1;
+    widest = std::max(widest, run);
+  }
+  EXPECT_EQ(widest, 2);
+  EXPECT_EQ(screenPixelAt(canvas, 1169, 827 + 876), (ScreenPixel{639, 479}));
+  EXPECT_EQ(screenPixelAt(canvas, -5, 0), (ScreenPixel{0, 0}));
+  EXPECT_EQ(screenPixelAt(canvas, 2000, 3000), (ScreenPixel{639, 479}));
+}
+
 TEST(WebPage, TheMouseLandsOnTheScreenPixelUnderIt) {
   PageRun r;
   // A 1500 x 1057 window: scale 2, the screen at (110, 48).
-  EXPECT_EQ(r.page.resize(1500, 1057), (ScreenLayout{2, 110, 48}));
+  EXPECT_EQ(r.page.resize({0, 0, 1500, 1057}), (PageArea{110, 48, 1280, 960}));
   r.run([&] {
     r.page.changeButton(1, true, 110 + 2 * 100 + 1, 48 + 2 * 50);
     EXPECT_EQ(settle(), (Reading{1, 100, 50}));
@@ -56,6 +97,19 @@ TEST(WebPage, TheMouseLandsOnTheScreenPixelUnderIt) {
     EXPECT_EQ(settle(), (Reading{0, 0, 479}));
     r.page.changeButton(2, true, 1499, 0);
     EXPECT_EQ(settle(), (Reading{2, 639, 0}));
+  });
+}
+
+TEST(WebPage, ATapsPressAndReleaseGivenTogetherAreEachSeenByAPoll) {
+  // A tap is told to the page only when the finger lifts: its press and its release come at
+  // once, between two polls.
+  PageRun r;
+  r.page.resize({0, 0, 640, 480});
+  r.run([&] {
+    r.page.changeButton(1, true, 200, 100);
+    r.page.changeButton(1, false, 200, 100);
+    EXPECT_EQ(poll(), (Reading{1, 200, 100}));
+    EXPECT_EQ(settle(), (Reading{0, 200, 100}));
   });
 }
 
@@ -122,7 +176,7 @@ TEST(WebPage, TheCanvasGetsEachNewFrameOnceInItsByteOrder) {
 
 TEST(WebPage, ThePointerIsRedrawnWhenItMovesOnlyWhileTheProgramShowsIt) {
   PageRun r;
-  r.page.resize(640, 480);
+  r.page.resize({0, 0, 640, 480});
   r.run([&] {
     r.page.showFrame();
     EXPECT_FALSE(r.page.movePointer(10, 10)) << "hidden";
@@ -142,7 +196,7 @@ TEST(WebPage, ThePointerIsRedrawnWhenItMovesOnlyWhileTheProgramShowsIt) {
 
 TEST(WebPage, WhileARecordingPlaysThePointerIsWhereTheRecordingHasTheMouse) {
   PageRun r;
-  r.page.resize(640, 480);
+  r.page.resize({0, 0, 640, 480});
   std::istringstream recording("timing exact\nmove 30 40\nidle 3\n");
   r.backend.play(parseScript(recording));
   r.run([&] {

@@ -2,6 +2,7 @@
 screenshots: the page served by the project's own server, the canvas found on the page, the
 mouse and the keys at screen pixels, and the screen compared with the replay tool's snaps.
 Used by the browser tests and scripts/measure-web-cpu.py."""
+import base64
 import glob
 import os
 import shutil
@@ -326,3 +327,104 @@ def replay_drag(x1, y1, x2, y2):
 
 def replay_first_picture():
     return "idle 100000\n" + replay_click(639, 479)
+
+
+# --- Handheld screens: a phone emulated through the DevTools protocol, its fingers, and the
+# screen read from the canvas itself, which shows it at any scale.
+
+# The names of the page keypad's keys, as a replay script writes them.
+PAD_KEYS = [str(d) for d in range(1, 10)] + ["0", "-", "Backspace", "Esc", "t", "n", "b"]
+
+
+class Handheld(Browser):
+    """A Browser whose screen is read from the canvas's own pixels and whose input is touches:
+    taps, drags and held fingers at screen pixels, wherever and at whatever scale the page has
+    placed the canvas, and the keys of the page's keypad."""
+
+    def emulate(self, width, height, ratio, touch=True):
+        """A display of width x height CSS pixels at ratio device pixels to one, with a touch
+        screen or without; set before the page opens, so that it starts on that display."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": touch})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": touch, "maxTouchPoints": 5})
+
+    def canvas_rect(self):
+        """The canvas's place in CSS pixels, [left, top, width, height]; None while hidden."""
+        return self.script("""
+            const c = document.getElementById('screen');
+            if (c.hidden || !c.style.width) return null;
+            const r = c.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];""")
+
+    def find_canvas(self):
+        """The canvas's place once the page has placed it and it stays there a moment."""
+        def settled():
+            first = self.canvas_rect()
+            time.sleep(0.2)
+            return first if first is not None and first == self.canvas_rect() else None
+        self.rect = wait_until(settled, "the canvas to be placed", 30)
+        return self.rect
+
+    def _at(self, x, y):
+        left, top, width, height = self.rect
+        return (left + (x + 0.5) * width / 640, top + (y + 0.5) * height / 480)
+
+    def capture(self):
+        """The canvas's 640 x 480 pixels as raw RGB, with the mask applied."""
+        packed = self.script("""
+            const d = document.getElementById('screen').getContext('2d')
+                .getImageData(0, 0, 640, 480).data;
+            const rgb = new Uint8Array(640 * 480 * 3);
+            for (let i = 0, j = 0; i < d.length; i += 4, j += 3) rgb.set(d.subarray(i, i + 3), j);
+            let text = '';
+            for (let i = 0; i < rgb.length; i += 0x8000) {
+              text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+            }
+            return btoa(text);""")
+        self.shot = None
+        self.rgb = self._masked(base64.b64decode(packed))
+        return self.rgb
+
+    def _touch(self, kind, points):
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y} for x, y in points]})
+
+    def touch_down(self, x, y):
+        self._touch("touchStart", [self._at(x, y)])
+
+    def touch_move(self, x, y):
+        self._touch("touchMove", [self._at(x, y)])
+
+    def touch_up(self):
+        self._touch("touchEnd", [])
+
+    def tap(self, x, y):
+        self.touch_down(x, y)
+        self.touch_up()
+
+    def swipe(self, x1, y1, x2, y2, steps=8):
+        """A finger put down at (x1, y1), moved in steps to (x2, y2) and lifted."""
+        self.touch_down(x1, y1)
+        for i in range(1, steps + 1):
+            self.touch_move(x1 + (x2 - x1) * i // steps, y1 + (y2 - y1) * i // steps)
+        self.touch_up()
+
+    def held(self):
+        return self.script("return !document.getElementById('hold-mark').hidden")
+
+    def hold_at(self, x, y):
+        """A finger put down at (x, y) and held there until the page shows that it took it
+        for the right button."""
+        self.touch_down(x, y)
+        wait_until(self.held, "the page to show the held finger as the right button", 10)
+
+    def pad(self, *names):
+        """Taps the keypad's keys by their names, each at its middle."""
+        for name in names:
+            left, top, width, height = self.script(
+                "const r = document.querySelector(`#keypad [data-key=\"${arguments[0]}\"]`)"
+                ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height];", name)
+            middle = (left + width / 2, top + height / 2)
+            self._touch("touchStart", [middle])
+            self._touch("touchEnd", [])

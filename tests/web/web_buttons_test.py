@@ -15,7 +15,7 @@ from browser_session import (ISOLATING, Expected, fail, replay_first_picture,  #
                              require_tools, run_on_hosts, wait_until)
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-BUTTONS = ["screenshot", "film", "pace", "record", "play", "share", "fullscreen"]
+BUTTONS = ["screenshot", "film", "pace", "record", "play", "share", "fullscreen", "keys"]
 RING = (255, 255, 85)
 # An icon is more than a stray dot or two of the button's colour.
 ICON_PIXELS = 10

@@ -7,9 +7,9 @@
 
 #include "png/encoder/png_encode.h"
 
-ScreenLayout Page::resize(int width, int height) {
-  layout_ = layoutFor(width, height);
-  return layout_;
+PageArea Page::resize(const PageArea& area) {
+  canvas_ = canvasPlaceIn(area);
+  return canvas_;
 }
 
 bool Page::movePointer(int x, int y) {
@@ -25,7 +25,7 @@ bool Page::changeButton(int button, bool down, int x, int y) {
 }
 
 bool Page::movePointerTo(int x, int y) {
-  const ScreenPixel pixel = screenPixelAt(layout_, x, y);
+  const ScreenPixel pixel = screenPixelAt(canvas_, x, y);
   // The pointer is part of the picture only while the program shows it, and where the mouse
   // is only while no recording plays.
   const bool moved = frame_.pointerVisible && !frame_.pointerPlayed && pixel != pointer_;

@@ -11,15 +11,16 @@
 #include "backend/screen_record.h"
 #include "live/frame_image.h"
 #include "live/live_backend.h"
+#include "page/canvas_place.h"
 #include "page/key_map.h"
 
 class Page {
  public:
   explicit Page(LiveBackend& backend) : backend_(backend) {}
 
-  // The browser window has this size in device pixels: the screen takes the largest whole
-  // scale that fits and is centred. Gives the layout for the canvas.
-  ScreenLayout resize(int width, int height);
+  // The page has this area of the browser window, in device pixels, for the canvas: gives the
+  // canvas's place in it (canvasPlaceIn).
+  PageArea resize(const PageArea& area);
 
   // Positions are device pixels of the browser window. Each gives whether the canvas must be
   // drawn again (the program's pointer moved).
@@ -49,7 +50,7 @@ class Page {
   LiveBackend& backend_;
   Frame frame_;
   std::array<std::uint32_t, screenWidth * screenHeight> image_{};
-  ScreenLayout layout_;
+  PageArea canvas_{0, 0, screenWidth, screenHeight};
   ScreenPixel pointer_;
   // The canvas does not show frame_ and the pointer as they are.
   bool stale_ = true;

@@ -1,7 +1,7 @@
 // The page's script: checks that the browser can run the program, loads it, and from then on
-// draws its frames on the canvas at animation frames and hands it the mouse and the keys. The
-// program itself runs on a thread of its own, or without threads between this script's turns;
-// this script never waits for it.
+// draws its frames on the canvas at animation frames and hands it the mouse, the touches and
+// the keys, from the keyboard or the page's keypad. The program itself runs on a thread of its
+// own, or without threads between this script's turns; this script never waits for it.
 'use strict';
 
 (function () {
@@ -14,6 +14,11 @@
   const playButton = document.getElementById('play');
   const recordingFile = document.getElementById('recording-file');
   const shareButton = document.getElementById('share');
+  const stage = document.getElementById('stage');
+  const panel = document.getElementById('panel');
+  const keypad = document.getElementById('keypad');
+  const keypadButton = document.getElementById('keys');
+  const holdMark = document.getElementById('hold-mark');
   // Opaque and apart from the page's other drawing, which spares the browser blending and
   // compositing work at every frame of the colour cycling.
   const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
@@ -117,10 +122,11 @@
       context.putImageData(image, 0, 0);
       document.body.classList.toggle('playing', !!playing);
     },
-    placeCanvas(scale, left, top) {
+    placeCanvas(left, top, width, height) {
       const ratio = window.devicePixelRatio || 1;
-      canvas.style.width = (canvas.width * scale / ratio) + 'px';
-      canvas.style.height = (canvas.height * scale / ratio) + 'px';
+      canvasPlace = {left, top, width, height};
+      canvas.style.width = (width / ratio) + 'px';
+      canvas.style.height = (height / ratio) + 'px';
       canvas.style.left = (left / ratio) + 'px';
       canvas.style.top = (top / ratio) + 'px';
     },
@@ -205,8 +211,14 @@
     });
   }
 
-  // The browser window's size in device pixels, as the canvas was last placed for it.
+  // --- Where the canvas goes: centred in the whole window where the panel of buttons fits
+  // beside it there, as in a large window; else in the room the panel leaves (the stage). The
+  // program chooses the scale in either (page/canvas_place.h).
+
+  // The browser window's size in device pixels, as the canvas was last placed for it, and the
+  // place it was given there, in device pixels.
   let placedFor = null;
+  let canvasPlace = null;
 
   function windowSize() {
     const ratio = window.devicePixelRatio || 1;
@@ -216,7 +228,24 @@
   function place() {
     const [width, height] = windowSize();
     placedFor = width + 'x' + height;
-    Module._webResize(width, height);
+    Module._webResize(0, 0, width, height);
+    if (!overlaps(canvasPlace, deviceRect(panel))) return;
+    const room = deviceRect(stage);
+    Module._webResize(room.left, room.top, room.width, room.height);
+  }
+
+  // The element's rectangle in device pixels, the whole ones within it.
+  function deviceRect(element) {
+    const ratio = window.devicePixelRatio || 1;
+    const r = element.getBoundingClientRect();
+    const left = Math.ceil(r.left * ratio), top = Math.ceil(r.top * ratio);
+    return {left, top, width: Math.floor(r.right * ratio) - left,
+            height: Math.floor(r.bottom * ratio) - top};
+  }
+
+  function overlaps(a, b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width &&
+        a.top < b.top + b.height && b.top < a.top + a.height;
   }
 
   // A canvas whose image was lost is drawn whole again at the next animation frame.
@@ -241,9 +270,17 @@
         !(event.target instanceof HTMLInputElement);
   }
 
+  // Each gives the program the mouse at a page position: an event, or where one was.
+  function changeButton(bit, down, position) {
+    if (Module._webChangeButton(bit, down, ...devicePosition(position))) wantFrame();
+  }
+
+  function movePointer(position) {
+    if (Module._webMovePointer(...devicePosition(position))) wantFrame();
+  }
+
   window.addEventListener('mousemove', event => {
-    if (!running) return;
-    if (Module._webMovePointer(...devicePosition(event))) wantFrame();
+    if (running) movePointer(event);
   });
 
   for (const type of ['mousedown', 'mouseup']) {
@@ -251,12 +288,94 @@
       if (!onPage(event) || event.button > 2) return;
       // No text selection, no scrolling by the middle button.
       event.preventDefault();
-      const bit = buttonBits[event.button];
-      if (Module._webChangeButton(bit, type === 'mousedown', ...devicePosition(event))) {
-        wantFrame();
-      }
+      changeButton(buttonBits[event.button], type === 'mousedown', event);
     });
   }
+
+  // --- Touch and pen, as the mouse's buttons: a finger that moves is the left button pressed
+  // where it touched and dragged, one that lifts first a click there, and one held still the
+  // right button until it lifts. The program's pointer follows the finger. A tap's press and
+  // release reach the program together when the finger lifts, which loses neither: each
+  // button change is the input of polls of its own (live/input_queue.h). One finger at a time
+  // is the program's; the others are left alone.
+
+  // How far a finger may wander, in CSS pixels, and how long it is held still, in
+  // milliseconds, to be taken for the right button.
+  const touchSlop = 8;
+  const holdTime = 500;
+  // The finger on the page: its pointer, where it touched, the button it holds (0 while that
+  // is not yet known) and the timer of its hold.
+  let contact = null;
+
+  function ofContact(event) {
+    return contact !== null && event.pointerId === contact.id;
+  }
+
+  function wandered(event) {
+    return Math.hypot(event.clientX - contact.start.clientX,
+                      event.clientY - contact.start.clientY) > touchSlop;
+  }
+
+  function pressContact(bit) {
+    clearTimeout(contact.timer);
+    contact.bit = bit;
+    changeButton(bit, true, contact.start);
+  }
+
+  function hold() {
+    pressContact(buttonBits[2]);
+    holdMark.style.left = contact.start.clientX + 'px';
+    holdMark.style.top = contact.start.clientY + 'px';
+    holdMark.hidden = false;
+  }
+
+  // The finger lifts, or the browser takes it away: a press not yet made is a click where it
+  // touched when it lifts, nothing when it is taken.
+  function endContact(event, lifted) {
+    clearTimeout(contact.timer);
+    if (contact.bit) {
+      changeButton(contact.bit, false, event);
+    } else if (lifted) {
+      pressContact(buttonBits[0]);
+      changeButton(contact.bit, false, contact.start);
+    }
+    holdMark.hidden = true;
+    contact = null;
+  }
+
+  window.addEventListener('pointerdown', event => {
+    if (event.pointerType === 'mouse') return;
+    if (event.pointerType === 'touch') showKeypadForTouch();
+    // No mouse events made up from the touch, which would move the program's pointer again,
+    // and no focus taken from where the keys go; a button still gets its click.
+    if (!(event.target instanceof HTMLInputElement)) event.preventDefault();
+    if (!onPage(event) || contact !== null) return;
+    contact = {
+      id: event.pointerId,
+      start: {clientX: event.clientX, clientY: event.clientY},
+      bit: 0,
+      timer: setTimeout(hold, holdTime),
+    };
+    movePointer(event);
+  });
+
+  window.addEventListener('pointermove', event => {
+    if (event.pointerType === 'mouse' || !running) return;
+    if (ofContact(event)) {
+      if (!contact.bit && wandered(event)) pressContact(buttonBits[0]);
+      movePointer(event);
+    } else if (contact === null && event.pointerType === 'pen') {
+      // A pen above the screen points as a mouse does.
+      movePointer(event);
+    }
+  });
+
+  window.addEventListener('pointerup', event => {
+    if (ofContact(event)) endContact(event, running);
+  });
+  window.addEventListener('pointercancel', event => {
+    if (ofContact(event)) endContact(event, false);
+  });
 
   window.addEventListener('contextmenu', event => {
     if (running) event.preventDefault();
@@ -285,6 +404,46 @@
       Module.stackRestore(stack);
     }
   }
+
+  // --- The keypad: the keys the program reads, for a screen without a keyboard, typed as the
+  // keyboard types them. Shown on a screen of fingers, or from the first touch, and shown or
+  // hidden by its button; the canvas is placed again for the room it leaves.
+
+  // The keyboard's code and key for each key of the pad, by its name in a replay script.
+  function padKey(name) {
+    if (name === 'Esc') return ['Escape', 'Escape'];
+    if (name === 'Backspace') return ['Backspace', 'Backspace'];
+    if (name === '-') return ['Minus', '-'];
+    if (name >= '0' && name <= '9') return ['Digit' + name, name];
+    return ['Key' + name.toUpperCase(), name];
+  }
+
+  // Until the keypad's button is used, the page decides.
+  let keypadChosen = false;
+
+  function showKeypad(shown) {
+    keypad.hidden = !shown;
+    keypadButton.setAttribute('aria-pressed', String(shown));
+    if (running) place();
+  }
+
+  function showKeypadForTouch() {
+    if (!keypadChosen && keypad.hidden) showKeypad(true);
+  }
+
+  keypadButton.addEventListener('click', () => {
+    keypadChosen = true;
+    showKeypad(keypad.hidden);
+  });
+  // A press on a key takes no focus, so that the keyboard's keys go on where they went.
+  for (const type of ['pointerdown', 'mousedown']) {
+    keypad.addEventListener(type, event => event.preventDefault());
+  }
+  keypad.addEventListener('click', event => {
+    const name = event.target.dataset.key;
+    if (running && name) pressKey(...padKey(name), 0, false);
+  });
+  showKeypad(matchMedia('(pointer: coarse)').matches);
 
   function onStack(text) {
     const size = Module.lengthBytesUTF8(text) + 1;

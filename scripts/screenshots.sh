@@ -2,7 +2,9 @@
 # Makes the pictures in docs/ and the program's icons, all from replay scripts, so that they
 # come out the same on every machine: each docs/NAME.replay writes the snaps it names into
 # docs/ (docs/picture.png, docs/dialog.png, ...), and the icons are the first picture's set,
-# cut square and scaled down.
+# cut square and scaled down. Where the web edition is built (WEB_SITE, default
+# build-web/www/), the page's pictures on a phone and in a small window follow, taken in
+# headless Chromium (tests/web/page_screenshots.py).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default build/, configured and built first)
 set -euo pipefail
 
@@ -33,3 +35,11 @@ for size in 64 256; do
     -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time "$icon"
   echo "wrote $icon"
 done
+
+site=${WEB_SITE:-$root/build-web/www}
+if [[ -f $site/index.html ]]; then
+  # Debian's Selenium, which the page's tests use too.
+  /usr/bin/python3 "$root/tests/web/page_screenshots.py" "$site" "$root/docs"
+else
+  echo "no web edition in $site: the page's pictures are left as they are" >&2
+fi

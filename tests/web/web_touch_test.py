@@ -134,6 +134,9 @@ def fits(page, display, beside):
             fail(f"upright the keypad {keypad} is not below the canvas {canvas}")
         if canvas[2] < 0.9 * width:
             fail(f"upright the canvas spans {canvas[2]} of {width} CSS pixels")
+    if page.script("return getComputedStyle(document.getElementById('screen')).touchAction")\
+            != "none":
+        fail("the canvas lets the browser take touches for itself")
     rendering = page.script(
         "return getComputedStyle(document.getElementById('screen')).imageRendering")
     if rendering not in ("pixelated", "crisp-edges"):

@@ -159,15 +159,16 @@ def keys_past_clicked_button(page, expected):
 
 
 def focus_ring(page):
-    """After the program's end, Shift+Tab from the notice's button goes back through the bar:
-    each button shows the ring; a click on one shows none."""
+    """After the program's end, Shift+Tab from the notice's button goes back through the bar,
+    button by button: each shows the ring; a click on one shows none."""
     page.keys(Keys.ESCAPE)
     wait_until(lambda: "The program has ended" in page.notice(), "the program's end", 30)
+    # One Shift+Tab to each: nothing else on the page, the hidden file input of the recordings
+    # or the keypad's keys, is a tab stop between them.
     for name in reversed(BUTTONS):
-        def reached():
-            page.chord(Keys.SHIFT, Keys.TAB)
-            return page.script("return document.activeElement.id") == name
-        wait_until(reached, f"Shift+Tab to reach the {name} button", 10)
+        page.chord(Keys.SHIFT, Keys.TAB)
+        wait_until(lambda: page.script("return document.activeElement.id") == name,
+                   f"one Shift+Tab more to reach the {name} button", 10)
         shot = Shot(page)
         if ring_pixels(shot, name) < 40:
             fail(f"the {name} button reached by the keyboard shows no ring")

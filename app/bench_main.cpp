@@ -360,7 +360,7 @@ ProgramSyntax syntaxOf(Options& options) {
                  options.runs = std::max(1, std::atoi(std::string(n).c_str()));
                  return wholeNumber(n);
                }},
-              {"--cores", "N", "hold the bench, its processes and the fast engine to N cores",
+              {"--cores", "N", "the bench, its processes and the engine on N cores",
                [&](std::string_view n) {
                  options.cores = std::atoi(std::string(n).c_str());
                  return wholeNumber(n) && options.cores > 0;

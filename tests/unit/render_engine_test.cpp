@@ -313,20 +313,20 @@ TEST(RenderEngine, TheBreakKeyDuringARenderEndsTheProgram) {
                         {400, fastEngines[0]},
                         {1, fastEngines[1]},
                         {400, fastEngines[1]}};
-  for (const auto& [k, engine] : cases) {
-    setFastEngineCores(engine.cores);
+  for (const Case& c : cases) {
+    setFastEngineCores(c.engine.cores);
     TestBackend b;
     const int status = onFreshScreen(b, [&] {
       setUp({"deep", -0.743648887, -0.743638887, 0.131821904, 0.131829904, 32767});
       b.onPoll = [&](TestBackend& t) {
-        if (t.polls == k) requestBreak();
-        if (t.polls > k) t.keys.push("x");  // for the closing prompt
+        if (t.polls == c.poll) requestBreak();
+        if (t.polls > c.poll) t.keys.push("x");  // for the closing prompt
       };
       RenderCursor cursor;
       renderView(cursor, 16);
       ADD_FAILURE() << "the render went on after the break key";
     });
-    EXPECT_EQ(status, breakExitStatus) << engine.name;
+    EXPECT_EQ(status, breakExitStatus) << c.engine.name << ", poll " << c.poll;
   }
   setFastEngineCores(0);
 }

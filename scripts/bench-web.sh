@@ -34,7 +34,7 @@ if ((single)); then
   taskset -c "$core" "$web/mandelbrot-bench" "${bench[@]}" >"$work/web"
   taskset -c "$core" "$web/no-simd/mandelbrot-bench" "${bench[@]}" >"$work/portable"
   editions=("$work/web" "$work/portable")
-  names=("one thread" "no SIMD")
+  names=(SIMD "no SIMD")
 else
   cmake --build "$root/build-web" --target mandelbrot-bench >/dev/null
   "$root/build-bench/mandelbrot-bench" "${bench[@]}" >"$work/native"
@@ -44,11 +44,13 @@ else
 fi
 head -1 "$work/native"
 for edition in "${editions[@]}"; do head -1 "$edition"; done
-# The engine's time is the third column of each view's line.
+# The engine's time is the third column of each view's line in the first table (the tables
+# after it have lines of the views too).
 awk -v names="$(IFS=,; echo "${names[*]}")" '
   BEGIN { split(names, name, ",") }
-  FNR == 1 { file++ }
-  /^[a-z]+-[0-9]+ / { time[file, $1] = $3 + 0; if (file == 1) views[++count] = $1 }
+  FNR == 1 { file++; table = 1 }
+  /^$/ { table = 0 }
+  table && /^[a-z]+-[0-9]+ / { time[file, $1] = $3 + 0; if (file == 1) views[++count] = $1 }
   END {
     printf "%-15s %10s", "view", "native"
     for (f = 2; f <= file; f++) printf " %10s %8s", name[f - 1], "/native"

@@ -295,9 +295,10 @@ int benchmark(int runs, bool withXaos, int cores) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   double deepSeconds = 0;
-  std::printf("%u hardware threads, the fast engine on %d cores, vector kernel %s, engine %s\n",
-              std::thread::hardware_concurrency(), fastEngineCores(), vectorKernelName(),
-              engineName().c_str());
+  const int engineCores = fastEngineCores();
+  std::printf("%u hardware threads, the fast engine on %d core%s, vector kernel %s, engine %s\n",
+              std::thread::hardware_concurrency(), engineCores, engineCores == 1 ? "" : "s",
+              vectorKernelName(), engineName().c_str());
   std::printf("%-15s %10s %10s %7s %10s %12s %10s %7s\n", "view", "reference", "engine", "ratio",
               "Giter/s", "our process", "xaos", "ours/x");
   for (const View& view : views) {

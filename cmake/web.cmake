@@ -123,6 +123,6 @@ function(mandelbrot_web_edition name)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE}
     COMMAND ${CMAKE_COMMAND} -E copy ${built_site_files} ${WEB_SITE}
     DEPENDS ${built_site_files}
-    COMMENT "The ${name} edition's viewer into ${WEB_SITE}")
+    COMMENT "The ${name} edition's viewers into ${WEB_SITE}")
   add_custom_target(${name}_site_files ALL DEPENDS ${site_files})
 endfunction()

@@ -1,6 +1,5 @@
 #include "render/fast/one_thread_counts.h"
 
-#include <algorithm>
 #include <atomic>
 #include <utility>
 

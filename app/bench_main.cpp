@@ -1,5 +1,5 @@
-// mandelbrot-bench [--engine=fast|reference] [--runs N] [--no-xaos]
-// mandelbrot-bench --render VIEW [--engine=fast|reference]
+// mandelbrot-bench [--engine=fast|reference] [--cores N] [--runs N] [--no-xaos]
+// mandelbrot-bench --render VIEW [--engine=fast|reference] [--cores N]
 //
 // Renders fixed views with the reference renderer and with the chosen engine (the fast one by
 // default) and prints, for each, both times, their ratio and the iterations per second; then
@@ -8,10 +8,15 @@
 // key press takes to stop a render of the deep view, and each view's time with its polls
 // recorded beside its time without.
 //
+// --cores N holds the bench and every process it starts to N of the cores it may run on, and
+// the fast engine to N cores: on one it counts on the rendering thread itself, and XaoS is
+// given as many threads.
+//
 // --render VIEW renders one view in this process, prints the view, the engine and the time,
 // and exits: what the whole-process time measures. An unknown VIEW is refused with the list of
 // the known ones.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +37,7 @@
 
 #include "command_line.h"
 #include "render/block_renderer.h"
+#include "render/fast/engine_cores.h"
 #include "render/fast/escape_count.h"
 #include "render/reference/block_walk.h"
 #include "render/reference/evaluate_point.h"
@@ -193,15 +199,20 @@ bool xaosInstalled() {
   return std::system("command -v xaos >/dev/null 2>&1") == 0;
 }
 
-// XaoS renders a position file into a PNG; its view is given by centre and size.
-std::optional<double> timeXaos(const View& view, const std::filesystem::path& dir) {
+// XaoS renders a position file into a PNG; its view is given by centre and size. With cores
+// given, it has as many threads.
+std::optional<double> timeXaos(const View& view, const std::filesystem::path& dir, int cores) {
   const auto position = dir / (std::string(view.name) + ".xpf");
   std::ofstream(position) << "(initstate)\n(defaultpalette 0)\n(formula 'mandel)\n(maxiter "
                           << view.limit << ")\n(view " << (view.xMin + view.xMax) / 2 << ' '
                           << (view.yMin + view.yMax) / 2 << ' ' << (view.xMax - view.xMin) << ' '
                           << (view.yMax - view.yMin) << ")\n";
-  return timeProcess({"xaos", "-render", position.string(), "-size", "640x480", "-basename",
-                      (dir / view.name).string(), "-renderimage", "256"});
+  std::vector<std::string> command = {
+      "xaos",    "-render",   position.string(),          "-size",
+      "640x480", "-basename", (dir / view.name).string(), "-renderimage",
+      "256"};
+  if (cores > 0) command.insert(command.end(), {"-threads", std::to_string(cores)});
+  return timeProcess(command);
 }
 
 // The time from a key arriving (the first poll from then on sees it) to the render's return.
@@ -273,7 +284,7 @@ void printRecordingCost(int runs, const std::filesystem::path& dir) {
   }
 }
 
-int benchmark(int runs, bool withXaos) {
+int benchmark(int runs, bool withXaos, int cores) {
   const RenderEngine chosen = renderEngine;
   withXaos = withXaos && xaosInstalled();
   const auto dir =
@@ -284,8 +295,10 @@ int benchmark(int runs, bool withXaos) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   double deepSeconds = 0;
-  std::printf("%u hardware threads, vector kernel %s, engine %s\n",
-              std::thread::hardware_concurrency(), vectorKernelName(), engineName().c_str());
+  const int engineCores = fastEngineCores();
+  std::printf("%u hardware threads, the fast engine on %d core%s, vector kernel %s, engine %s\n",
+              std::thread::hardware_concurrency(), engineCores, engineCores == 1 ? "" : "s",
+              vectorKernelName(), engineName().c_str());
   std::printf("%-15s %10s %10s %7s %10s %12s %10s %7s\n", "view", "reference", "engine", "ratio",
               "Giter/s", "our process", "xaos", "ours/x");
   for (const View& view : views) {
@@ -294,10 +307,13 @@ int benchmark(int runs, bool withXaos) {
     if (view.name == std::string_view("deep-32767")) deepSeconds = engine;
     const double iterations = iterationsOf(view);
     const auto ours = bestOf(runs, [&] {
-      return timeProcess({selfPath(), "--render", view.name, "--engine=" + engineName()});
+      std::vector<std::string> command = {selfPath(), "--render", view.name,
+                                          "--engine=" + engineName()};
+      if (cores > 0) command.push_back("--cores=" + std::to_string(cores));
+      return timeProcess(command);
     });
     std::optional<double> xaos;
-    if (withXaos) xaos = bestOf(runs, [&] { return timeXaos(view, dir); });
+    if (withXaos) xaos = bestOf(runs, [&] { return timeXaos(view, dir, cores); });
     std::printf("%-15s %9.4fs %9.4fs %6.1fx %10.3f", view.name, reference, engine,
                 reference / engine, iterations / engine / 1e9);
     if (ours) {
@@ -319,8 +335,13 @@ int benchmark(int runs, bool withXaos) {
   return 0;
 }
 
+bool wholeNumber(std::string_view n) {
+  return !n.empty() && n.find_first_not_of("0123456789") == n.npos;
+}
+
 struct Options {
   int runs = 3;
+  int cores = 0;  // all the process may run on
   bool withXaos = true;
   std::optional<std::string> renderOnly;  // a view's name
 };
@@ -338,7 +359,12 @@ ProgramSyntax syntaxOf(Options& options) {
               {"--runs", "N", "the best of N runs of each measurement (default 3)",
                [&](std::string_view n) {
                  options.runs = std::max(1, std::atoi(std::string(n).c_str()));
-                 return !n.empty() && n.find_first_not_of("0123456789") == n.npos;
+                 return wholeNumber(n);
+               }},
+              {"--cores", "N", "the bench, its processes and the engine on N cores",
+               [&](std::string_view n) {
+                 options.cores = std::atoi(std::string(n).c_str());
+                 return wholeNumber(n) && options.cores > 0;
                }},
               {"--no-xaos", "", "leave out the comparison with XaoS",
                [&](std::string_view) {
@@ -353,6 +379,25 @@ ProgramSyntax syntaxOf(Options& options) {
           },
       .moreHelp = "The README's section on the renderer tells what the figures mean.\n",
   };
+}
+
+// Holds this process, and so the threads and processes it starts, to the first N of the cores
+// it may run on; false where it may run on fewer. Where a process cannot be held to cores (in
+// the web build), the fast engine's N alone is set.
+bool keepToCores(int cores) {
+#ifdef __linux__
+  cpu_set_t allowed, kept;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+  CPU_ZERO(&kept);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    CPU_SET(cpu, &kept);
+    ++taken;
+  }
+  if (CPU_COUNT(&kept) < cores || sched_setaffinity(0, sizeof kept, &kept) != 0) return false;
+#endif
+  setFastEngineCores(cores);
+  return true;
 }
 
 int unknownView(std::string_view name) {
@@ -374,11 +419,14 @@ int renderOne(const View& view) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (const std::optional<int> status = readCommandLine(syntaxOf(options), argc, argv))
-    return *status;
+  const ProgramSyntax syntax = syntaxOf(options);
+  if (const std::optional<int> status = readCommandLine(syntax, argc, argv)) return *status;
+  if (options.cores > 0 && !keepToCores(options.cores))
+    return refuseCommandLine(syntax, "--cores " + std::to_string(options.cores) +
+                                         ": this process may run on fewer cores");
   if (options.renderOnly) {
     const View* view = viewNamed(*options.renderOnly);
     return view ? renderOne(*view) : unknownView(*options.renderOnly);
   }
-  return benchmark(options.runs, options.withXaos);
+  return benchmark(options.runs, options.withXaos, options.cores);
 }

@@ -2,7 +2,7 @@
 // browser's main thread, calls the functions below to draw the frames and hand on the input,
 // and is told when the system has ended. Starting it again gives a fresh program in the same
 // page. Built without threads, the system runs on the browser's thread between the page's
-// turns, which its waits give the browser, and renders with the engine that needs no workers.
+// turns, which its waits give the browser, and the fast engine counts on that thread too.
 // Every run is recorded in memory from its start, for the page to download; where the memory
 // cannot grow the recording stops on its last whole line and the page says so. A run may play a
 // recording first, which the user's first button or key takes over.
@@ -20,7 +20,6 @@
 #include "control/program.h"
 #include "live/live_backend.h"
 #include "page/page.h"
-#include "render/render_engine.h"
 #include "script/recording.h"
 #include "script/script.h"
 #include "services/run_system.h"
@@ -70,7 +69,6 @@ EMSCRIPTEN_KEEPALIVE void webStart() {
   std::thread(runOnSystemThread, std::ref(*run)).detach();
 #else
   // Returns to the page at the system's first wait.
-  renderEngine = RenderEngine::reference;
   runOnSystemThread(*run);
 #endif
 }

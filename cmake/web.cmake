@@ -36,14 +36,18 @@ set(MANDELBROT_WEB_POOL
 find_program(NODE NAMES node nodejs REQUIRED)
 set(WEB_NODE ${NODE} --no-experimental-fetch)
 
-# Programs run under node: main on a thread of its own (so the node main thread stays free to
-# carry out its file and thread requests) and the host's files seen directly. Each gets an
-# executable launcher of its output's name beside its .js, taking the same arguments.
+# Programs run under node: the host's files seen directly, and with threads main on a thread of
+# its own (so the node main thread stays free to carry out its file and thread requests).
+# Each gets an executable launcher of its output's name beside its .js, taking the same
+# arguments.
 function(mandelbrot_node_programs)
   foreach(target ${ARGN})
     set_target_properties(${target} PROPERTIES SUFFIX .js)
-    target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1 -sNODERAWFS=1
-                        "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
+    target_link_options(${target} PRIVATE -sNODERAWFS=1)
+    if(MANDELBROT_WEB_THREADS)
+      target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD=1
+                          "SHELL:-s PTHREAD_POOL_SIZE=\"${MANDELBROT_WEB_POOL}\"")
+    endif()
     string(JOIN " " node ${WEB_NODE})
     get_target_property(name ${target} OUTPUT_NAME)
     get_target_property(directory ${target} RUNTIME_OUTPUT_DIRECTORY)
@@ -119,6 +123,6 @@ function(mandelbrot_web_edition name)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE}
     COMMAND ${CMAKE_COMMAND} -E copy ${built_site_files} ${WEB_SITE}
     DEPENDS ${built_site_files}
-    COMMENT "The ${name} edition's viewer into ${WEB_SITE}")
+    COMMENT "The ${name} edition's viewers into ${WEB_SITE}")
   add_custom_target(${name}_site_files ALL DEPENDS ${site_files})
 endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the benchmark needs beyond the build (XaoS, the viewer we time ourselves
 # against), builds mandelbrot-bench with optimisation and runs it. Arguments go to the bench.
-# Usage: scripts/bench.sh [--runs N] [--engine=fast|reference] [--no-xaos]
+# Usage: scripts/bench.sh [--runs N] [--engine=fast|reference] [--cores N] [--no-xaos]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

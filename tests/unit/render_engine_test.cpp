@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/block_renderer.h"
+#include "render/fast/engine_cores.h"
 #include "render/fast/escape_count.h"
 #include "render/reference/evaluate_point.h"
 #include "services/render_work.h"
@@ -83,10 +84,22 @@ struct Input {
   int pollLimit = TestBackend{}.pollLimit;  // the render is stopped after as many polls
 };
 
+// An engine, and for the fast one the cores it renders on (0: all the process may run on).
+struct Engine {
+  const char* name;
+  RenderEngine engine;
+  int cores = 0;
+};
+const Engine reference{"reference", RenderEngine::reference};
+// Each held to the reference: the workers, and the walk's own thread counting alone.
+const Engine fastEngines[] = {{"fast", RenderEngine::fast},
+                              {"fast on one core", RenderEngine::fast, 1}};
+
 // Renders the scene with the engine, once and then again after every interruption, as the main
 // loop would; returns the outcome after each call.
-std::vector<Outcome> render(RenderEngine engine, const Scene& s, const Input& in = {}) {
-  renderEngine = engine;
+std::vector<Outcome> render(const Engine& engine, const Scene& s, const Input& in = {}) {
+  renderEngine = engine.engine;
+  setFastEngineCores(engine.cores);
   std::vector<Outcome> outcomes;
   TestBackend b;
   b.pollLimit = in.pollLimit;
@@ -116,22 +129,28 @@ std::vector<Outcome> render(RenderEngine engine, const Scene& s, const Input& in
     } while (viewParameters.abortFlag == 1);
   });
   renderEngine = RenderEngine::fast;
+  setFastEngineCores(0);
   return outcomes;
 }
 
 void expectSameAsReference(const Scene& s, const Input& in = {}) {
-  const auto reference = render(RenderEngine::reference, s, in);
-  const auto fast = render(RenderEngine::fast, s, in);
-  ASSERT_EQ(fast.size(), reference.size()) << s.name;
-  for (std::size_t i = 0; i < fast.size(); ++i) {
-    EXPECT_EQ(fast[i].polls, reference[i].polls) << s.name << " call " << i;
-    EXPECT_EQ(fast[i].cursorX, reference[i].cursorX) << s.name << " call " << i;
-    EXPECT_EQ(fast[i].cursorY, reference[i].cursorY) << s.name << " call " << i;
-    EXPECT_EQ(fast[i].abortFlag, reference[i].abortFlag) << s.name << " call " << i;
-    EXPECT_EQ(fast[i].drawMode, reference[i].drawMode) << s.name << " call " << i;
-    EXPECT_TRUE(fast[i].pixels == reference[i].pixels) << s.name << " call " << i;
-    EXPECT_TRUE(fast[i].screenAtPolls == reference[i].screenAtPolls) << s.name << " call " << i;
-    EXPECT_TRUE(fast[i].workAtPolls == reference[i].workAtPolls) << s.name << " call " << i;
+  const auto expected = render(reference, s, in);
+  for (const Engine& engine : fastEngines) {
+    const auto fast = render(engine, s, in);
+    ASSERT_EQ(fast.size(), expected.size()) << s.name << ", " << engine.name;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      const auto where = [&] {
+        return std::string(s.name) + ", " + engine.name + ", call " + std::to_string(i);
+      };
+      EXPECT_EQ(fast[i].polls, expected[i].polls) << where();
+      EXPECT_EQ(fast[i].cursorX, expected[i].cursorX) << where();
+      EXPECT_EQ(fast[i].cursorY, expected[i].cursorY) << where();
+      EXPECT_EQ(fast[i].abortFlag, expected[i].abortFlag) << where();
+      EXPECT_EQ(fast[i].drawMode, expected[i].drawMode) << where();
+      EXPECT_TRUE(fast[i].pixels == expected[i].pixels) << where();
+      EXPECT_TRUE(fast[i].screenAtPolls == expected[i].screenAtPolls) << where();
+      EXPECT_TRUE(fast[i].workAtPolls == expected[i].workAtPolls) << where();
+    }
   }
 }
 
@@ -167,14 +186,14 @@ TEST(RenderEngine, TheViewsAreRenderedAsTheReferenceRendersThem) {
 
 // The period pace is set by the work of the first picture: 2346788 iterations in 20 s.
 TEST(RenderEngine, TheFirstPictureIsTheWorkOfItsPixelsIterationCounts) {
-  for (const RenderEngine engine : {RenderEngine::reference, RenderEngine::fast}) {
+  for (const Engine& engine : {reference, fastEngines[0], fastEngines[1]}) {
     const auto outcomes = render(engine, {"default view"});
-    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_EQ(outcomes.size(), 1u) << engine.name;
     std::int64_t total = 0;
     for (const std::int64_t work : outcomes[0].workAtPolls) total += work;
-    EXPECT_EQ(total, 2346788);
+    EXPECT_EQ(total, 2346788) << engine.name;
     // The first poll comes before the first pixel.
-    EXPECT_EQ(outcomes[0].workAtPolls.front(), 0);
+    EXPECT_EQ(outcomes[0].workAtPolls.front(), 0) << engine.name;
   }
 }
 
@@ -204,7 +223,7 @@ TEST(RenderEngine, WindowsBeyondTheReachOfAThirtyTwoBitCursorEnd) {
       {.name = "columns reaching past 2^31", .y1 = 2147483000, .x2 = 200, .y2 = 9999999999},
   };
   for (const Scene& s : scenes) {
-    const auto outcomes = render(RenderEngine::reference, s, {.pollLimit = 10000});
+    const auto outcomes = render(reference, s, {.pollLimit = 10000});
     ASSERT_EQ(outcomes.size(), 1u) << s.name;
     EXPECT_EQ(outcomes[0].abortFlag, 0) << s.name;
     EXPECT_TRUE(outcomes[0].cursorX >= s.x2 || outcomes[0].cursorY >= s.y2) << s.name;
@@ -285,20 +304,31 @@ TEST(RenderEngine, AButtonHeldDuringTheRender) {
 // The break key ends the program from the poll on the system's thread; the workers must not
 // outlive the render nor keep it from ending.
 TEST(RenderEngine, TheBreakKeyDuringARenderEndsTheProgram) {
-  for (const int k : {1, 40, 400}) {
+  struct Case {
+    int poll;
+    Engine engine;
+  };
+  const Case cases[] = {{1, fastEngines[0]},
+                        {40, fastEngines[0]},
+                        {400, fastEngines[0]},
+                        {1, fastEngines[1]},
+                        {400, fastEngines[1]}};
+  for (const Case& c : cases) {
+    setFastEngineCores(c.engine.cores);
     TestBackend b;
     const int status = onFreshScreen(b, [&] {
       setUp({"deep", -0.743648887, -0.743638887, 0.131821904, 0.131829904, 32767});
       b.onPoll = [&](TestBackend& t) {
-        if (t.polls == k) requestBreak();
-        if (t.polls > k) t.keys.push("x");  // for the closing prompt
+        if (t.polls == c.poll) requestBreak();
+        if (t.polls > c.poll) t.keys.push("x");  // for the closing prompt
       };
       RenderCursor cursor;
       renderView(cursor, 16);
       ADD_FAILURE() << "the render went on after the break key";
     });
-    EXPECT_EQ(status, breakExitStatus);
+    EXPECT_EQ(status, breakExitStatus) << c.engine.name << ", poll " << c.poll;
   }
+  setFastEngineCores(0);
 }
 
 TEST(RenderEngine, SelectedByName) {

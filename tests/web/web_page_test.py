@@ -8,7 +8,8 @@ program starts again without a reload; a resize during a render and a hidden tab
 nothing; a high-density display keeps the pixels sharp; Ctrl+Break stops the program with
 the break report; a browser without WebAssembly gets a plain message and one without its
 SIMD the portable build; a host without the isolation headers shows the same pixels, and so
-does one where the page cannot isolate itself either, through the viewer without threads.
+does one where the page cannot isolate itself either, through the viewer without threads, and
+without SIMD through its portable build.
 
 Usage: web_page_test.py SITE_DIR REPLAY_TOOL"""
 import os
@@ -188,9 +189,10 @@ def without_webassembly(work, server):
         page.close()
 
 
-def without_simd(work, server, expected):
-    """A browser without WebAssembly SIMD gets the viewer built without it, and the same
-    pixels. Chromium has SIMD, so the page is told otherwise before its scripts run."""
+def without_simd(work, server, expected, viewer="mandelbrot-portable.js"):
+    """A browser without WebAssembly SIMD gets the viewer built without it, with threads or
+    without as the host lets it have them, and the same pixels. Chromium has SIMD, so the page
+    is told otherwise before its scripts run."""
     page = Browser(work)
     try:
         page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -198,8 +200,8 @@ def without_simd(work, server, expected):
         page.open(server.url)
         page.find_screen_area()
         if not page.script("return [...document.scripts].some(s => "
-                           "s.src.endsWith('/mandelbrot-portable.js'))"):
-            fail("the page without SIMD did not load the portable viewer")
+                           f"s.src.endsWith('/{viewer}'))"):
+            fail(f"the page without SIMD did not load {viewer}")
         first_picture(page, expected)
     finally:
         page.close()
@@ -255,6 +257,7 @@ def main():
             interaction(page, expected)
             restart_and_zoom(page, expected)
             break_key(page)
+            without_simd(work, server, expected, "mandelbrot-single-thread-portable.js")
         elif host == PLAIN[0]:
             # The page isolates itself through its service worker, after one reload.
             wait_until(lambda: page.script("return self.crossOriginIsolated"),

@@ -83,9 +83,9 @@
     load(false);
   }
 
-  // The viewer with threads is built twice: with WebAssembly's 128-bit SIMD, and without it for
-  // browsers that would refuse such a module. This module of one function with a SIMD
-  // instruction tells them apart. The viewer without threads has no SIMD either.
+  // Each viewer, with threads and without, is built twice: with WebAssembly's 128-bit SIMD, and
+  // without it for browsers that would refuse such a module. This module of one function with
+  // a SIMD instruction tells them apart.
   function hasSimd() {
     return WebAssembly.validate(new Uint8Array([
       0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
@@ -94,8 +94,8 @@
   }
 
   function viewerFor(threads) {
-    if (!threads) return 'mandelbrot-single-thread.js';
-    return hasSimd() ? 'mandelbrot.js' : 'mandelbrot-portable.js';
+    const viewer = threads ? 'mandelbrot' : 'mandelbrot-single-thread';
+    return viewer + (hasSimd() ? '.js' : '-portable.js');
   }
 
   function load() {

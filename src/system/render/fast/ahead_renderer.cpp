@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "render/fast/ahead_workers.h"
+#include "render/fast/engine_cores.h"
+#include "render/fast/one_thread_counts.h"
 #include "render/reference/block_walk.h"
 #include "render/reference/evaluate_point.h"
 #include "services/pixel_position.h"
@@ -15,7 +17,7 @@
 namespace {
 
 // The pixel as getPixel and then setPixel would plot it, with the colour's low byte from the
-// workers instead of the real-number arithmetic. One look for a break, just before the pixel
+// counts instead of the real-number arithmetic. One look for a break, just before the pixel
 // changes, is enough: a pending break still takes effect before the screen changes.
 template <DrawCombination combination>
 void plot(long long x, long long y, int colour) {
@@ -25,16 +27,17 @@ void plot(long long x, long long y, int colour) {
   plotPixel(x, y, std::min(combinedColour(combination, old, colour), 15));
 }
 
-// The reference's walk, its pixels and their judgement from the workers.
-template <DrawCombination combination>
+// The reference's walk, its pixels and their judgement from the counts: Counts::of(block)
+// gives the block's counted pixels.
+template <DrawCombination combination, typename Counts>
 class ReplaySource {
  public:
-  ReplaySource(const Workers& workers, std::int64_t root) : workers_(workers), root_(root) {}
+  explicit ReplaySource(Counts& counts) : counts_(counts) {}
 
-  // The pixels' places are worked out here, as the workers did, so that only the colours
-  // come from their caches.
+  // The pixels' places are worked out here, as the counting did, so that only the colours
+  // come from the counts.
   Perimeter evaluate(const Block& b) const {
-    const CountedBlock& counted = workers_.awaitBlock(root_, b.number);
+    const CountedBlock& counted = counts_.of(b);
     std::size_t i = 0;
     forEachEvaluatedPixel(b.x, b.y, b.size, [&](float x, float y) {
       plot<combination>(pixelPosition(x), pixelPosition(y), counted.colours[i++]);
@@ -44,8 +47,16 @@ class ReplaySource {
   }
 
  private:
-  const Workers& workers_;
-  const std::int64_t root_;
+  Counts& counts_;
+};
+
+// The workers' counts of the root blocks in turn, from the number of the first.
+struct WorkersCounts {
+  Workers& workers;
+  std::int64_t root;
+
+  const CountedBlock& of(const Block& b) const { return workers.awaitBlock(root, b.number); }
+  void rootDone() { workers.replayed(root++); }
 };
 
 // Parks the workers however the render ends: complete, interrupted, or by the end of the
@@ -57,33 +68,44 @@ struct RenderInProgress {
   ~RenderInProgress() { workers.end(root, cursor); }
 };
 
-template <DrawCombination combination>
-void replayRoots(Workers& workers, std::int64_t& root, RenderCursor& cursor) {
+template <DrawCombination combination, typename Counts>
+void replayRoots(Counts& counts, RenderCursor& cursor) {
   scanRootBlocks(cursor, [&](const Block& block) {
-    ReplaySource<combination> source(workers, root);
+    ReplaySource<combination, Counts> source(counts);
     walkBlock(block, source);
     // An interrupted root stays the one under the cursor.
     if (viewParameters.abortFlag == 1) return;
-    workers.replayed(root++);
+    counts.rootDone();
   });
+}
+
+template <typename Counts>
+void replay(Counts& counts, RenderCursor& cursor) {
+  switch (drawCombinationOf(viewParameters.drawMode)) {
+    case DrawCombination::pset:
+      return replayRoots<DrawCombination::pset>(counts, cursor);
+    case DrawCombination::andOld:
+      return replayRoots<DrawCombination::andOld>(counts, cursor);
+    case DrawCombination::xorOld:
+      return replayRoots<DrawCombination::xorOld>(counts, cursor);
+    case DrawCombination::orOld:
+      return replayRoots<DrawCombination::orOld>(counts, cursor);
+    case DrawCombination::none:
+      return replayRoots<DrawCombination::none>(counts, cursor);
+  }
 }
 
 }  // namespace
 
 void renderAhead(RenderCursor& cursor) {
-  Workers& workers = Workers::instance();
-  std::int64_t root = workers.begin(viewParameters, cursor);
-  const RenderInProgress inProgress{workers, root, cursor};
-  switch (drawCombinationOf(viewParameters.drawMode)) {
-    case DrawCombination::pset:
-      return replayRoots<DrawCombination::pset>(workers, root, cursor);
-    case DrawCombination::andOld:
-      return replayRoots<DrawCombination::andOld>(workers, root, cursor);
-    case DrawCombination::xorOld:
-      return replayRoots<DrawCombination::xorOld>(workers, root, cursor);
-    case DrawCombination::orOld:
-      return replayRoots<DrawCombination::orOld>(workers, root, cursor);
-    case DrawCombination::none:
-      return replayRoots<DrawCombination::none>(workers, root, cursor);
+  if (fastEngineCores() == 1) {
+    // Kept from render to render for its buffers.
+    static OneThreadCounts counts;
+    counts.begin(viewParameters);
+    return replay(counts, cursor);
   }
+  Workers& workers = Workers::instance();
+  WorkersCounts counts{workers, workers.begin(viewParameters, cursor)};
+  const RenderInProgress inProgress{workers, counts.root, cursor};
+  replay(counts, cursor);
 }

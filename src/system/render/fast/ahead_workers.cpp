@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/reference/evaluate_point.h"
+#include "render/fast/engine_cores.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ std::size_t pixelsOf(const Block& b) {
 
 // Beyond two cores one is left to the thread that replays, so that it never waits for a core.
 int workerCount() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return cores > 2 ? cores - 1 : std::max(cores, 1);
+  const int cores = fastEngineCores();
+  return cores > 2 ? cores - 1 : cores;
 }
 
 // Worker i keeps to the (i + 2)-th core the process may run on, the first one left to the
@@ -91,12 +91,7 @@ std::int64_t Workers::begin(const ViewParameters& v, RenderCursor from) {
   tasks_ = {};
   view_ = v;
   rule_ = escapeRuleOf(v);
-  colours_.resize(static_cast<std::size_t>(rule_.stopCount) + 1);
-  colourBytes_.resize(colours_.size());
-  for (std::size_t n = 0; n < colours_.size(); ++n) {
-    colours_[n] = colourOfCount(static_cast<std::int16_t>(n));
-    colourBytes_[n] = static_cast<std::uint8_t>(lowByte(colours_[n]));
-  }
+  colours_.prepare(rule_.stopCount);
   nextCorner_ = from;
   rootsLeft_ = true;
   nextRoot_ = firstRoot(v, from);
@@ -261,13 +256,8 @@ bool Workers::count(std::int64_t root, std::span<const Block> blocks, Batch& bat
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const std::size_t size = batch.ends[i] - begin;
     std::uint8_t* place = slot.roomOf(blocks[i].number, size);
-    Perimeter p;
     std::int64_t iterations = 0;
-    for (std::size_t k = 0; k < size; ++k) {
-      p.add(colourOf(batch.counts[begin + k]));
-      place[k] = colourByteOf(batch.counts[begin + k]);
-      iterations += batch.counts[begin + k];
-    }
+    const Perimeter p = colours_.judge(batch.counts.data() + begin, size, place, iterations);
     batch.splits[i] = p.splits(blocks[i].size);
     slot.publish(root, blocks[i].number, place, size, p, iterations);
     begin = batch.ends[i];
@@ -292,12 +282,12 @@ Workers::PartCounted Workers::countPart(const BlockTask& task, Batch& batch) {
   if (!counter_(batch.points.data(), counts + begin, batch.points.size(), rule_, stop_))
     return PartCounted::stopped;
   std::uint8_t* place = slot.roomOf(number, task.pixels);
-  for (std::size_t k = begin; k < end; ++k) place[k] = colourByteOf(counts[k]);
+  for (std::size_t k = begin; k < end; ++k) place[k] = colours_.byteOf(counts[k]);
   if (slot.partsLeft(number).fetch_sub(1, std::memory_order_acq_rel) != 1) return PartCounted::part;
   Perimeter p;
   std::int64_t iterations = 0;
   for (std::size_t k = 0; k < task.pixels; ++k) {
-    p.add(colourOf(counts[k]));
+    p.add(colours_.of(counts[k]));
     iterations += counts[k];
   }
   batch.splits.assign(1, p.splits(task.block.size));

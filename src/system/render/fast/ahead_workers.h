@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "render/fast/counted_block.h"
 #include "render/fast/escape_count.h"
 #include "render/fast/root_slot.h"
 #include "render/reference/block_walk.h"
@@ -57,8 +58,6 @@ class Workers {
   // replay stopped in the root block of this number, at the cursor.
   void end(std::int64_t stoppedAt, RenderCursor cursor);
 
-  float colourOf(std::int16_t count) const { return colours_[count]; }
-  std::uint8_t colourByteOf(std::int16_t count) const { return colourBytes_[count]; }
   // Waits until the workers have counted the block's pixels.
   const CountedBlock& awaitBlock(std::int64_t root, int block) const {
     return slotOf(root).await(root, block);
@@ -85,9 +84,7 @@ class Workers {
   ViewParameters view_;
   EscapeRule rule_{};
   const EscapeCounter counter_ = fastestEscapeCounter();
-  std::vector<float> colours_;
-  // The low 8 bits of each colour, as the screen takes them.
-  std::vector<std::uint8_t> colourBytes_;
+  CountColours colours_;
   std::vector<std::unique_ptr<RootSlot>> slots_;
 
   std::mutex mutex_;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "render/fast/counted_block.h"
 #include "render/fast/wait_for_change.h"
 #include "render/reference/block_walk.h"
 
@@ -32,17 +33,6 @@ inline int depthOf(int block) {
   while (block < firstBlockOfDepth[d]) --d;
   return d;
 }
-
-// What the workers hand over of a block: the low 8 bits of each evaluated pixel's colour, all
-// the screen takes of it, the judgement of the plain colours, and the sum of the pixels'
-// iteration counts, the work the reference would have done for them. The replay knows the
-// pixels' places from the block, so one byte a pixel crosses from core to core.
-struct CountedBlock {
-  const std::uint8_t* colours = nullptr;
-  std::size_t size = 0;
-  Perimeter perimeter;
-  std::int64_t iterations = 0;
-};
 
 // The blocks of one root block, published block by block.
 class RootSlot {

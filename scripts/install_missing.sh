@@ -69,7 +69,8 @@ install_missing() {
 # brings its own, which Debian's would displace. Usage: install_node_packages FROM INTO
 install_node_packages() {
   local from=$1 into=$2
-  if [ -d "$into/node_modules" ] && cmp -s "$from/package-lock.json" "$into/package-lock.json"; then
+  if [ -d "$into/node_modules" ] &&
+    cmp -s "$from/package-lock.json" "$into/package-lock.json"; then
     return 0
   fi
   command -v npm >/dev/null || install_missing npm

@@ -21,6 +21,10 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 from web_page_test import (TITLE, break_key, expect_ended, first_picture,  # noqa: E402
                            restart_and_zoom)
 
+# Firefox's window, as its driver sizes it, is all page, with no frame around it: one that shows
+# the screen at scale 1 and has no room for a larger one.
+WINDOW_AT_SCALE_1 = (800, 640)
+
 
 def menu_and_about(page, expected):
     """The first picture; a drag's menu, its About box closed by a key; Esc ends the program."""
@@ -59,7 +63,7 @@ def main():
         wait_until(lambda: page.script("return self.crossOriginIsolated") == isolated,
                    f"the page on the {host} to be {'' if isolated else 'not '}isolated")
         menu_and_about(page, expected)
-        restart_and_zoom(page, expected)
+        restart_and_zoom(page, expected, WINDOW_AT_SCALE_1)
         break_key(page)
 
     return run_on_hosts(site, work, [ISOLATING, PLAIN, WITHOUT_THREADS], check, FirefoxBrowser)

@@ -62,3 +62,20 @@ install_missing() {
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+# Installs the npm packages that the package.json and package-lock.json in the folder FROM pin,
+# with npm ci, into the folder INTO (its node_modules), unless INTO already holds them at that
+# lock. Debian's npm is installed only where no npm is at hand: a Node.js of another origin
+# brings its own, which Debian's would displace. Usage: install_node_packages FROM INTO
+install_node_packages() {
+  local from=$1 into=$2
+  if [ -d "$into/node_modules" ] &&
+    cmp -s "$from/package-lock.json" "$into/package-lock.json"; then
+    return 0
+  fi
+  command -v npm >/dev/null || install_missing npm
+  mkdir -p "$into"
+  cp "$from/package.json" "$from/package-lock.json" "$into/"
+  echo "Installing the npm packages of $from into $into"
+  npm ci --prefix "$into" --no-audit --no-fund
+}

@@ -21,5 +21,7 @@ install_build_depends "$profiles"
 
 testing=ON
 [[ ,$profiles, != *,nocheck,* ]] || testing=OFF
+# What the page's tests in Firefox drive it with, in the build tree.
+[ $testing = OFF ] || install_node_packages "$root/tests/web" "$build/npm"
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$testing "$@"
 cmake --build "$build" -j "$(nproc)"

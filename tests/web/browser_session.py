@@ -92,13 +92,13 @@ def report(page, where, failure):
     return 1
 
 
-def run_on_hosts(site, work, hosts, check):
-    """Opens the page served from each host in a fresh browser and calls check(page, server,
-    host) with the host's name. Prints PASS, or the first failure with the browser's log, and
-    gives the test's exit status."""
+def run_on_hosts(site, work, hosts, check, browser=None):
+    """Opens the page served from each host in a fresh browser (a Browser, or of the class
+    given) and calls check(page, server, host) with the host's name. Prints PASS, or the first
+    failure with the browser's log, and gives the test's exit status."""
     for host, (plain, service_worker) in hosts:
         server = Server(site, plain, service_worker)
-        page = Browser(work)
+        page = (browser or Browser)(work)
         try:
             page.open(server.url)
             check(page, server, host)

@@ -135,9 +135,9 @@ def open_again(page, url):
     page.find_screen_area()
 
 
-def offline_and_after(site, work, expected, host, plain):
+def offline_and_after(site, work, expected, host, plain, browser=Browser):
     server = Server(site, plain)
-    page = Browser(work)
+    page = browser(work)
     try:
         page.open(server.url)
         page.find_screen_area()

@@ -108,9 +108,10 @@ def interaction(page, expected):
     expect_ended(page, "Programa baigė darbą", "The program has ended")
 
 
-def restart_and_zoom(page, expected):
+def restart_and_zoom(page, expected, window=(1000, 800)):
     """Starting again without a reload; then a zoom through the dialog with a limit of 500,
-    the warning answered "N", in XOR mode, and the picture drawn over the old one."""
+    the warning answered "N", in XOR mode, and the picture drawn over the old one; during its
+    render the browser window is resized to the size given, which shows the screen at scale 1."""
     page.script("window.startedOnce = true")
     page.driver.find_element("css selector", "#notice button").click()
     page.find_screen_area()
@@ -133,9 +134,10 @@ def restart_and_zoom(page, expected):
     page.expect_screen(expected, "warning", 200, 372)
     page.keys("n")
     # A resize during the render: the screen takes the new scale, the render goes on.
-    page.driver.set_window_size(1000, 800)
+    page.driver.set_window_size(*window)
     if page.find_screen_area() != 1:
-        fail(f"a 1000 x 800 browser window shows the screen at scale {page.scale}, expected 1")
+        fail(f"a {window[0]} x {window[1]} browser window shows the screen at scale "
+             f"{page.scale}, expected 1")
     page.point_at(639, 479)
     page.wait_for_screen(page.cycling, "colour cycling after the zoom")
     page.click_at(639, 479)

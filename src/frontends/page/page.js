@@ -195,8 +195,10 @@
     Module._webSetPace(periodPace);
     running = true;
     document.body.classList.add('running');
-    canvas.hidden = false;
+    // Placed before it shows: shown at its own 640 pixels first, it would widen a phone's page
+    // to them for a moment, and the window's size read for the place would be that page's.
     place();
+    canvas.hidden = false;
     wantFrame();
   }
 

@@ -49,7 +49,7 @@ EscapeRule escapeRuleOf(const ViewParameters& v) {
 // next is tried once the orbit has come much closer, or after the next save.
 EscapeOutcome countEscapeAndPasses(PlanePoint c, const EscapeRule& rule) {
   double zr = 0, zi = 0, savedR = 0, savedI = 0, tryBelow = closeReturn;
-  int saveAt = 1, savedAt = 0;
+  int saveAt = 1, savedAt = 0, tryFrom = 1;
   for (int n = 1;; ++n) {
     const double t = zr * zr - zi * zi + c.cr;
     zi = zr * 2 * zi + c.ci;
@@ -58,9 +58,11 @@ EscapeOutcome countEscapeAndPasses(PlanePoint c, const EscapeRule& rule) {
       return {static_cast<std::int16_t>(n), n};
     if (sameBits(zr, savedR) && sameBits(zi, savedI)) return {rule.stopCount, n};
     const double dr = zr - savedR, di = zi - savedI, distance = dr * dr + di * di;
-    if (distance < tryBelow) {
-      if (provenNeverEscapes(c, zr, zi, n - savedAt, rule.threshold)) return {rule.stopCount, n};
-      tryBelow = distance * retryShrink;
+    if (distance < tryBelow && n >= tryFrom) {
+      const OrbitProof proof = proveNeverEscapes(c, zr, zi, n - savedAt, rule.threshold);
+      if (proof.neverEscapes) return {rule.stopCount, n};
+      tryFrom = n + proof.retryAfter;
+      tryBelow = proof.retryAfter > 0 ? closeReturn : distance * retryShrink;
     }
     if (n == saveAt) {
       savedR = zr;

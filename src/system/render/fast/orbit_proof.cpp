@@ -13,14 +13,20 @@
 //    most (5 + 4u + u^2) u S + u (|cr| + |ci|) + 3.0001 * 2^-1075 together.
 // Every bound is rounded up after each of its operations, so it is at least its exact value.
 //
-// From the orbit's value z_n, D0 = D(z_n, r0) is carried through p passes to D1 ... Dp, which
-// hold the values the orbit computes next: z_{n+1} in D1, and so on. If no point of D1 ... Dp
-// can escape (the squared modulus the counters compute is at most the threshold all over each)
-// and Dp lies inside D0, then every value from z_{n+p} on lies in D0 again, and by induction
-// every value after z_n lies in one of D1 ... Dp: none escapes.
+// A disk D0 that holds the orbit's value z_n is carried through p passes to D1 ... Dp, which
+// then hold the values the orbit computes next: z_{n+1} in D1, and so on. If no point of
+// D1 ... Dp can escape (the squared modulus the counters compute is at most the threshold all
+// over each) and Dp lies inside D0, then z_{n+p} lies in D0 again, and by induction every value
+// after z_n lies in one of D1 ... Dp: none escapes. D0 is centred near the point of the cycle
+// that draws the orbit in, so that it can be small, and is only as large as it must be to
+// hold z_n and to come back inside itself.
 #include "render/fast/orbit_proof.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <complex>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -56,17 +62,18 @@ double modulusUp(Point z) {
   return roundedUp(std::sqrt(addUp(mulUp(z.r, z.r), mulUp(z.i, z.i))));
 }
 
-// E above, for points of squared modulus at most s; cSize is at least |cr| + |ci|.
-double roundingBound(double s, double cSize) {
-  return addUp(addUp(mulUp(6 * u, s), mulUp(u, cSize)), 2 * tiny);
+// At least 2 (u (|cr| + |ci|) + 2^-1073), the part of 2E that is the same for every pass.
+double twiceConstantRounding(PlanePoint c) {
+  return addUp(mulUp(2 * u, addUp(std::fabs(c.cr), std::fabs(c.ci))), 4 * tiny);
 }
 
-// The disk that one pass takes every point of d into; m is at least |d.centre|.
-Disk passed(const Disk& d, double m, PlanePoint c, double cSize) {
-  const double reach = addUp(m, d.radius);
-  const double twiceE = 2 * roundingBound(mulUp(reach, reach), cSize);
+// The disk that one pass takes every point of d into; m is at least |d.centre|. With the
+// spread r (2m + r), S = (m + r)^2 = m^2 + spread, so the radius spread + 2E is
+// spread (1 + 12u) + 12u m^2 + the constant part.
+Disk passed(const Disk& d, double m, PlanePoint c, double twiceConstant) {
   const double spread = mulUp(d.radius, addUp(2 * m, d.radius));
-  return {pass(d.centre, c), addUp(spread, twiceE)};
+  const double centreRounding = addUp(mulUp(12 * u, mulUp(m, m)), twiceConstant);
+  return {pass(d.centre, c), addUp(mulUp(spread, 1 + 12 * u), centreRounding)};
 }
 
 // At least the squared modulus the counters compute for any point of d, m at least
@@ -77,48 +84,104 @@ double computedModulusBound(const Disk& d, double m) {
   return addUp(mulUp(mulUp(reach, reach), 1 + 0x1p-51), 2 * tiny);
 }
 
-// The radius of D0. Over the p passes from z a disk's radius is multiplied, to first order, by
-// L, the product of the 2|z_k| (the modulus of the cycle's multiplier), and grows by A, the
-// roundings' part, while its centre moves by delta from z. It comes back inside itself to
-// first order when L r0 + A + delta <= r0; twice the least such r0 leaves as much room for
-// the terms of second order. 0 where L is not below 1.
-double startRadius(Point z, int period, PlanePoint c, double cSize) {
-  double l = 1, a = 0;
-  Point w = z;
-  for (int k = 0; k < period; ++k) {
-    const double m2 = w.r * w.r + w.i * w.i, twiceM = 2 * std::sqrt(m2);
-    l *= twiceM;
-    a = a * twiceM + 2 * roundingBound(m2, cSize);
-    w = pass(w, c);
+// What k passes from w tell, to first order: the derivative of F^k at w, the product of the
+// 2 w_j; the modulus L of that product, by which a disk's radius is multiplied; and A, the
+// roundings' part of the radius.
+struct Run {
+  int passes;
+  Point end;
+  std::complex<double> derivative;
+  double multiplier, roundings;
+};
+
+// The run from w over up to p passes that ends where the orbit comes back 16 times closer (in
+// squared distance) to w than at every earlier return: the passes of a cycle, which every
+// multiple of them comes back about as close as.
+Run cycleRun(Point w, int period, PlanePoint c, double twiceConstant) {
+  Run run{0, w, 1, 1, 0}, best = run;
+  double closest = inf;
+  while (run.passes < period) {
+    const Point z = run.end;
+    const double m2 = z.r * z.r + z.i * z.i, twiceM = 2 * std::sqrt(m2);
+    run.derivative *= std::complex<double>(2 * z.r, 2 * z.i);
+    run.multiplier *= twiceM;
+    run.roundings = run.roundings * twiceM + 12 * u * m2 + twiceConstant;
+    run.end = pass(z, c);
+    ++run.passes;
+    const double dr = run.end.r - w.r, di = run.end.i - w.i, back = dr * dr + di * di;
+    if (back * 16 < closest) {
+      closest = back;
+      best = run;
+    }
   }
-  if (!(l < 1)) return 0;
-  return 2 * (std::hypot(w.r - z.r, w.i - z.i) + a) / (1 - l);
+  return best;
+}
+
+// A step of Newton's method from z on F^p(w) - w, towards the point of the cycle near z.
+Point newtonStep(Point z, const Run& run) {
+  const std::complex<double> step =
+      std::complex<double>(run.end.r - z.r, run.end.i - z.i) / (run.derivative - 1.0);
+  return {z.r - step.real(), z.i - step.imag()};
+}
+
+// At least |a - b|: each difference as computed is within half a step of the exact one.
+double distanceUp(Point a, Point b) {
+  return modulusUp({roundedUp(std::fabs(a.r - b.r)), roundedUp(std::fabs(a.i - b.i))});
+}
+
+// The disks D1 ... Dp that p passes carry D0 to: whether no point of any can escape, and the
+// last. Where one can, the rest carry only the centre, whose drift tells whether D0 was
+// centred on a cycle.
+struct Carried {
+  bool withinThreshold;
+  Disk last;
+};
+
+Carried carry(Disk d, int period, PlanePoint c, double twiceConstant, double threshold) {
+  double m = modulusUp(d.centre);
+  for (int k = 0; k < period; ++k) {
+    d = passed(d, m, c, twiceConstant);
+    m = modulusUp(d.centre);
+    if (computedModulusBound(d, m) <= threshold) continue;
+    for (++k; k < period; ++k) d.centre = pass(d.centre, c);
+    return {false, d};
+  }
+  return {true, d};
+}
+
+// The passes to wait for an orbit drawn in by a cycle that did not hold it yet: as many as
+// halve its distance from the cycle, and at least enough that an attempt costs little beside
+// them.
+int passesToWait(double multiplier, int period) {
+  const double halving = period * std::log(2.0) / -std::log(multiplier);
+  return static_cast<int>(std::clamp(halving, 8.0 * period, 32767.0));
 }
 
 }  // namespace
 
-// For a normal v, v * 2^-52 is at least the step from v to the next double, so the product
-// rounds to at least that next double; for a subnormal v (or 0) the product rounds to at
-// least v, and adding the subnormals' spacing, exactly, steps up. A result rounded to nearest
-// is never a whole step below the exact value.
+// The next double above a finite v >= 0, whose bit pattern is the next one up; inf and NaN stay
+// as they are. A result rounded to nearest is never a whole step below the exact value.
 double roundedUp(double v) {
   return v * (1 + 0x1p-52) + tiny;
 }
 
-bool provenNeverEscapes(PlanePoint c, double zr, double zi, int period, double threshold) {
-  if (period < 1) return false;
+// D0 is centred on the cycle's point near z, its radius r0 at least the distance from z, so
+// that z lies in D0. To first order the disk comes back inside itself when L r0 + A <= r0, plus
+// the centre's drift; four times the least such r0 leaves room for the drift and the terms of
+// second order.
+OrbitProof proveNeverEscapes(PlanePoint c, double zr, double zi, int period, double threshold) {
+  if (period < 1) return {false, 0};
   const Point z{zr, zi};
-  const double cSize = addUp(std::fabs(c.cr), std::fabs(c.ci));
-  const double r0 = startRadius(z, period, c, cSize);
-  if (!(r0 > 0 && r0 < inf)) return false;
-  Disk d{z, r0};
-  double m = modulusUp(z);
-  for (int k = 0; k < period; ++k) {
-    d = passed(d, m, c, cSize);
-    m = modulusUp(d.centre);
-    if (!(computedModulusBound(d, m) <= threshold)) return false;
-  }
-  // Each difference as computed is within half a step of the exact one.
-  const Point shift{roundedUp(std::fabs(d.centre.r - zr)), roundedUp(std::fabs(d.centre.i - zi))};
-  return addUp(modulusUp(shift), d.radius) <= r0;
+  const double twiceConstant = twiceConstantRounding(c);
+  const Run run = cycleRun(z, period, c, twiceConstant);
+  if (!(run.multiplier < 1)) return {false, 0};
+  const Point start = newtonStep(z, run);
+  const double offset = distanceUp(z, start);
+  const double r0 = std::max(offset, 4 * run.roundings / (1 - run.multiplier));
+  if (!(r0 < inf)) return {false, 0};
+  const Carried carried = carry({start, r0}, run.passes, c, twiceConstant, threshold);
+  const double drift = distanceUp(carried.last.centre, start);
+  if (carried.withinThreshold && addUp(drift, carried.last.radius) <= r0) return {true, 0};
+  const bool onCycle = drift <= offset / 8;
+  return {false, onCycle ? passesToWait(run.multiplier, run.passes) : 0};
 }

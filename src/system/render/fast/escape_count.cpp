@@ -59,7 +59,8 @@ EscapeOutcome countEscapeAndPasses(PlanePoint c, const EscapeRule& rule) {
     if (sameBits(zr, savedR) && sameBits(zi, savedI)) return {rule.stopCount, n};
     const double dr = zr - savedR, di = zi - savedI, distance = dr * dr + di * di;
     if (distance < tryBelow && n >= tryFrom) {
-      const OrbitProof proof = proveNeverEscapes(c, zr, zi, n - savedAt, rule.threshold);
+      const OrbitProof proof =
+          proveNeverEscapes(c, {zr, zi, n - savedAt, distance}, rule.threshold);
       if (proof.neverEscapes) return {rule.stopCount, n};
       tryFrom = n + proof.retryAfter;
       tryBelow = proof.retryAfter > 0 ? closeReturn : distance * retryShrink;

@@ -15,6 +15,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "render/fast/orbit_proof.h"
+
 namespace {
 
 constexpr int lanesPerGroup = 4;
@@ -33,16 +35,20 @@ struct Feed {
 };
 
 // The state of four lanes. A lane without a point has c = 0 and is neither running nor holding
-// a point. Masks are all ones or all zeros.
+// a point. Masks are all ones or all zeros. A lane's next proof is tried once its orbit's
+// squared distance from the saved value is below tryBelow and its count at least tryFrom.
 struct Group {
   __m256d cr, ci, zr, zi, savedR, savedI, n, saveAt, running, repeated, holding;
+  __m256d tryBelow, tryFrom;
 };
 
-// What goes through memory when lanes take new points.
+// What goes through memory when lanes take new points or are put to the proof.
 struct alignas(32) LaneMemory {
   double cr[lanesPerGroup], ci[lanesPerGroup], n[lanesPerGroup], running[lanesPerGroup];
   double holding[lanesPerGroup];
   std::ptrdiff_t point[lanesPerGroup];
+  double zr[lanesPerGroup], zi[lanesPerGroup], saveAt[lanesPerGroup], distance[lanesPerGroup];
+  double tryBelow[lanesPerGroup], tryFrom[lanesPerGroup];
 };
 
 #define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
@@ -72,12 +78,49 @@ AVX2_INLINE void pass(Group& v, __m256d threshold, __m256d stopCount) {
       _mm256_or_pd(v.repeated, _mm256_and_pd(sameBits(v.zr, v.savedR), sameBits(v.zi, v.savedI)));
 }
 
-// At a chunk's end: the lanes that are done, and a save of the orbit where it is due.
-AVX2_INLINE int endChunk(Group& v, __m256d stopCount) {
+// Puts the lanes of the set to the proof, each with the passes since its save (saved at half
+// the count saveAt holds) as the period. A lane proven stops as a repeated one does; one not
+// proven waits as the proof says.
+__attribute__((target("avx2"), noinline)) void tryProofs(Group& v, LaneMemory& m, int lanes,
+                                                         __m256d distance, double threshold) {
+  _mm256_store_pd(m.zr, v.zr);
+  _mm256_store_pd(m.zi, v.zi);
+  _mm256_store_pd(m.n, v.n);
+  _mm256_store_pd(m.saveAt, v.saveAt);
+  _mm256_store_pd(m.distance, distance);
+  _mm256_store_pd(m.tryBelow, v.tryBelow);
+  _mm256_store_pd(m.tryFrom, v.tryFrom);
+  int proven = 0;
+  for (int lane = 0; lane < lanesPerGroup; ++lane) {
+    if ((lanes >> lane & 1) == 0) continue;
+    const int n = static_cast<int>(m.n[lane]), period = n - static_cast<int>(m.saveAt[lane] / 2);
+    const OrbitProof proof = proveNeverEscapes(
+        {m.cr[lane], m.ci[lane]}, {m.zr[lane], m.zi[lane], period, m.distance[lane]}, threshold);
+    proven |= proof.neverEscapes ? 1 << lane : 0;
+    m.tryFrom[lane] = n + proof.retryAfter;
+    m.tryBelow[lane] = proof.retryAfter > 0 ? closeReturn : m.distance[lane] * retryShrink;
+  }
+  v.tryBelow = _mm256_load_pd(m.tryBelow);
+  v.tryFrom = _mm256_load_pd(m.tryFrom);
+  v.repeated = _mm256_or_pd(v.repeated, laneMask(proven));
+}
+
+// At a chunk's end: a save of the orbit where it is due, the proof for the lanes that came
+// close to their saved value, and the lanes that are done.
+AVX2_INLINE int endChunk(Group& v, LaneMemory& m, __m256d stopCount, double threshold) {
   const __m256d save = _mm256_cmp_pd(v.n, v.saveAt, _CMP_GE_OQ);
   v.savedR = _mm256_blendv_pd(v.savedR, v.zr, save);
   v.savedI = _mm256_blendv_pd(v.savedI, v.zi, save);
   v.saveAt = _mm256_blendv_pd(v.saveAt, _mm256_add_pd(v.n, v.n), save);
+  v.tryBelow = _mm256_blendv_pd(v.tryBelow, _mm256_set1_pd(closeReturn), save);
+  const __m256d dr = _mm256_sub_pd(v.zr, v.savedR), di = _mm256_sub_pd(v.zi, v.savedI);
+  const __m256d distance = _mm256_add_pd(_mm256_mul_pd(dr, dr), _mm256_mul_pd(di, di));
+  const __m256d close = _mm256_and_pd(_mm256_cmp_pd(distance, v.tryBelow, _CMP_LT_OQ),
+                                      _mm256_cmp_pd(v.n, v.tryFrom, _CMP_GE_OQ));
+  const __m256d counting = _mm256_and_pd(v.running, _mm256_cmp_pd(v.n, stopCount, _CMP_LT_OQ));
+  const int flagged = _mm256_movemask_pd(_mm256_andnot_pd(save, _mm256_and_pd(close, counting)));
+  if (flagged != 0) [[unlikely]]
+    tryProofs(v, m, flagged, distance, threshold);
   const __m256d stopped = _mm256_or_pd(_mm256_cmp_pd(v.n, stopCount, _CMP_EQ_OQ), v.repeated);
   const __m256d done = _mm256_or_pd(_mm256_andnot_pd(v.running, v.holding), stopped);
   return _mm256_movemask_pd(_mm256_and_pd(done, v.holding));
@@ -117,6 +160,8 @@ AVX2_INLINE int refill(Group& v, LaneMemory& m, int done, Feed& feed, std::int16
   v.saveAt = _mm256_blendv_pd(v.saveAt, _mm256_set1_pd(1), fresh);
   v.running = _mm256_blendv_pd(v.running, v.holding, fresh);
   v.repeated = _mm256_blendv_pd(v.repeated, zero, fresh);
+  v.tryBelow = _mm256_blendv_pd(v.tryBelow, _mm256_set1_pd(closeReturn), fresh);
+  v.tryFrom = _mm256_blendv_pd(v.tryFrom, zero, fresh);
   return idled;
 }
 
@@ -147,8 +192,8 @@ __attribute__((target("avx2"))) bool countAvx2(const PlanePoint* points, std::in
         pass(a, threshold, stopCount);
         pass(b, threshold, stopCount);
       }
-      doneA = endChunk(a, stopCount);
-      doneB = endChunk(b, stopCount);
+      doneA = endChunk(a, memoryA, stopCount, rule.threshold);
+      doneB = endChunk(b, memoryB, stopCount, rule.threshold);
     }
     if (doneA) busy -= refill(a, memoryA, doneA, feed, counts, rule.stopCount);
     if (doneB) busy -= refill(b, memoryB, doneB, feed, counts, rule.stopCount);

@@ -23,10 +23,8 @@
 #include "render/fast/orbit_proof.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <limits>
 
 namespace {
@@ -57,9 +55,11 @@ double mulUp(double a, double b) {
   return roundedUp(a * b);
 }
 
-// At least |z|: the square root is rounded to nearest and monotone.
+// At least |z|: the square root is rounded to nearest and monotone, and |zr| + |zi| is no less
+// than |z| either (far tighter where the squares fall below the normal range).
 double modulusUp(Point z) {
-  return roundedUp(std::sqrt(addUp(mulUp(z.r, z.r), mulUp(z.i, z.i))));
+  const double root = roundedUp(std::sqrt(addUp(mulUp(z.r, z.r), mulUp(z.i, z.i))));
+  return std::min(root, addUp(std::fabs(z.r), std::fabs(z.i)));
 }
 
 // At least 2 (u (|cr| + |ci|) + 2^-1073), the part of 2E that is the same for every pass.
@@ -94,13 +94,13 @@ struct Run {
   double multiplier, roundings;
 };
 
-// The run from w over up to p passes that ends where the orbit comes back 16 times closer (in
-// squared distance) to w than at every earlier return: the passes of a cycle, which every
-// multiple of them comes back about as close as.
-Run cycleRun(Point w, int period, PlanePoint c, double twiceConstant) {
+// The run from w, over at most p passes, that ends where the orbit first comes back as close
+// to w as `enough` (a squared distance), or else 16 times closer than at every earlier return:
+// the passes of the cycle, which every multiple of them comes back about as close as.
+Run cycleRun(Point w, int period, double enough, PlanePoint c, double twiceConstant) {
   Run run{0, w, 1, 1, 0}, best = run;
   double closest = inf;
-  while (run.passes < period) {
+  while (run.passes < period && closest > enough) {
     const Point z = run.end;
     const double m2 = z.r * z.r + z.i * z.i, twiceM = 2 * std::sqrt(m2);
     run.derivative *= std::complex<double>(2 * z.r, 2 * z.i);
@@ -109,7 +109,7 @@ Run cycleRun(Point w, int period, PlanePoint c, double twiceConstant) {
     run.end = pass(z, c);
     ++run.passes;
     const double dr = run.end.r - w.r, di = run.end.i - w.i, back = dr * dr + di * di;
-    if (back * 16 < closest) {
+    if (back * 16 < closest || back <= enough) {
       closest = back;
       best = run;
     }
@@ -159,8 +159,10 @@ int passesToWait(double multiplier, int period) {
 
 }  // namespace
 
-// The next double above a finite v >= 0, whose bit pattern is the next one up; inf and NaN stay
-// as they are. A result rounded to nearest is never a whole step below the exact value.
+// For a normal v, v * 2^-52 is at least the step from v to the next double, so the product
+// rounds to at least that next double; for a subnormal v (or 0) the product rounds to at least
+// v, and adding the subnormals' spacing, exactly, steps up. inf and NaN stay as they are. A
+// result rounded to nearest is never a whole step below the exact value.
 double roundedUp(double v) {
   return v * (1 + 0x1p-52) + tiny;
 }
@@ -169,11 +171,11 @@ double roundedUp(double v) {
 // that z lies in D0. To first order the disk comes back inside itself when L r0 + A <= r0, plus
 // the centre's drift; four times the least such r0 leaves room for the drift and the terms of
 // second order.
-OrbitProof proveNeverEscapes(PlanePoint c, double zr, double zi, int period, double threshold) {
-  if (period < 1) return {false, 0};
-  const Point z{zr, zi};
+OrbitProof proveNeverEscapes(PlanePoint c, const OrbitReturn& back, double threshold) {
+  if (back.period < 1) return {false, 0};
+  const Point z{back.zr, back.zi};
   const double twiceConstant = twiceConstantRounding(c);
-  const Run run = cycleRun(z, period, c, twiceConstant);
+  const Run run = cycleRun(z, back.period, back.distance, c, twiceConstant);
   if (!(run.multiplier < 1)) return {false, 0};
   const Point start = newtonStep(z, run);
   const double offset = distanceUp(z, start);

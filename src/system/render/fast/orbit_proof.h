@@ -10,20 +10,27 @@
 constexpr double closeReturn = 0x1p-20;
 constexpr double retryShrink = 0x1p-8;
 
-// What an attempt found: that the orbit never escapes; or else that it is drawn in by a cycle
-// of the period, and after how many more passes another attempt is worth making; or, with
-// retryAfter 0, that no cycle of the period was found.
+// What an attempt found: that the orbit never escapes; or else that a cycle of at most the
+// period's passes draws it in, and after how many more passes another attempt is worth making;
+// or, with retryAfter 0, that no such cycle was found.
 struct OrbitProof {
   bool neverEscapes;
   int retryAfter;
 };
 
-// Never escapes only if no value the iteration computes after z (the value z = (zr, zi) of the
-// orbit of c, which has not escaped) has a squared modulus beyond the threshold as the counters
-// compute it: the point then stops at its stop count. `period` is the number of passes after
-// which the orbit is expected back near z. Anything else says nothing: no proof was found.
-OrbitProof proveNeverEscapes(PlanePoint c, double zr, double zi, int period, double threshold);
+// The orbit's value z = (zr, zi), which has not escaped, back within a squared distance of
+// `distance` from its value `period` passes before.
+struct OrbitReturn {
+  double zr, zi;
+  int period;
+  double distance;
+};
 
-// At least the exact value of any operation whose result, rounded to nearest, is v >= 0: the
-// next double above v. The proof's bounds are made of these.
+// Never escapes only if no value the iteration computes after z has a squared modulus beyond
+// the threshold as the counters compute it: the point then stops at its stop count. Anything
+// else says nothing: no proof was found.
+OrbitProof proveNeverEscapes(PlanePoint c, const OrbitReturn& z, double threshold);
+
+// At least the exact value of any operation whose result, rounded to nearest, is v >= 0: a
+// double at least the next one above v. The proof's bounds are made of these.
 double roundedUp(double v);

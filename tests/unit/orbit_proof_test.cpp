@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "render/fast/escape_count.h"
@@ -240,6 +241,35 @@ TEST(OrbitProof, InteriorOrbitsStopEarly) {
     const EscapeOutcome outcome = countEscapeAndPasses(c, rule);
     EXPECT_EQ(outcome.count, 32767);
     EXPECT_LT(outcome.passes, 3000) << "c (" << c.cr << ", " << c.ci << ")";
+  }
+}
+
+// Every point of a disk, its centre and points on its edge, passes to within the bound of the
+// centre's pass, roundings included: disks from far below the roundings' size to far above it.
+TEST(OrbitProof, APassStaysWithinTheDisksBound) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> plane(-2, 2), turn(0, 2 * pi);
+  const auto passOf = [](PlanePoint c, Complex z) {
+    return Complex{z.real() * z.real() - z.imag() * z.imag() + c.cr,
+                   z.real() * 2 * z.imag() + c.ci};
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const PlanePoint c{plane(random) / 2, plane(random) / 2};
+    const Complex z0{plane(random) / 2, plane(random) / 2};
+    for (const double radius : {0.0, 1e-320, 1e-300, 1e-20, 1e-17, 1e-15, 1e-9, 1e-3, 0.5}) {
+      const double bound = passedRadius(c, z0.real(), z0.imag(), radius);
+      for (int k = 0; k < 8; ++k) {
+        // The point rounded may fall outside a disk narrower than the doubles' spacing.
+        const Complex z = z0 + std::polar(radius * (k == 0 ? 0 : 0.99), turn(random));
+        const long double offsetR = static_cast<long double>(z.real()) - z0.real();
+        const long double offsetI = static_cast<long double>(z.imag()) - z0.imag();
+        if (std::sqrt(offsetR * offsetR + offsetI * offsetI) > radius) continue;
+        const long double dr = static_cast<long double>(passOf(c, z).real()) - passOf(c, z0).real();
+        const long double di = static_cast<long double>(passOf(c, z).imag()) - passOf(c, z0).imag();
+        ASSERT_LE(std::sqrt(dr * dr + di * di), bound)
+            << "c (" << c.cr << ", " << c.ci << ") z0 " << z0 << " radius " << radius;
+      }
+    }
   }
 }
 

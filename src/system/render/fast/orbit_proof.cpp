@@ -167,6 +167,10 @@ double roundedUp(double v) {
   return v * (1 + 0x1p-52) + tiny;
 }
 
+double passedRadius(PlanePoint c, double zr, double zi, double radius) {
+  return passed({{zr, zi}, radius}, modulusUp({zr, zi}), c, twiceConstantRounding(c)).radius;
+}
+
 // D0 is centred on the cycle's point near z, its radius r0 at least the distance from z, so
 // that z lies in D0. To first order the disk comes back inside itself when L r0 + A <= r0, plus
 // the centre's drift; four times the least such r0 leaves room for the drift and the terms of

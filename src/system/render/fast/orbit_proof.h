@@ -31,6 +31,10 @@ struct OrbitReturn {
 // else says nothing: no proof was found.
 OrbitProof proveNeverEscapes(PlanePoint c, const OrbitReturn& z, double threshold);
 
+// The radius of the disk around the pass of z0 = (zr, zi) that holds the pass, as the counters
+// compute it, of every point within `radius` of z0: the bound the proof carries its disks by.
+double passedRadius(PlanePoint c, double zr, double zi, double radius);
+
 // At least the exact value of any operation whose result, rounded to nearest, is v >= 0: a
 // double at least the next one above v. The proof's bounds are made of these.
 double roundedUp(double v);

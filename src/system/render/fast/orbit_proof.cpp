@@ -154,7 +154,7 @@ Carried carry(Disk d, int period, PlanePoint c, double twiceConstant, double thr
 // them.
 int passesToWait(double multiplier, int period) {
   const double halving = period * std::log(2.0) / -std::log(multiplier);
-  return static_cast<int>(std::clamp(halving, 8.0 * period, 32767.0));
+  return static_cast<int>(std::min(std::max(halving, 8.0 * period), 32767.0));
 }
 
 }  // namespace

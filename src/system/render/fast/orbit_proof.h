@@ -1,5 +1,5 @@
 // A proof that an orbit never escapes, found long before the orbit repeats itself bit for bit:
-// a disk around its value carried through one cycle of passes, every rounding bounded.
+// a disk that holds its value, carried through one cycle of passes with every rounding bounded.
 #pragma once
 
 #include "state/view_parameters.h"

@@ -22,6 +22,9 @@ namespace {
 constexpr int lanesPerGroup = 4;
 constexpr int passesPerChunk = 8;
 constexpr int chunksBetweenStopChecks = 128;
+// Returns close to the saved value are looked for at every fourth chunk's end, so that the
+// escaping points, which never come back, pay little for them.
+constexpr int chunksBetweenReturnChecks = 4;
 
 constexpr double allOnes() {
   return std::bit_cast<double>(~std::uint64_t{0});
@@ -35,20 +38,21 @@ struct Feed {
 };
 
 // The state of four lanes. A lane without a point has c = 0 and is neither running nor holding
-// a point. Masks are all ones or all zeros. A lane's next proof is tried once its orbit's
-// squared distance from the saved value is below tryBelow and its count at least tryFrom.
+// a point. Masks are all ones or all zeros.
 struct Group {
   __m256d cr, ci, zr, zi, savedR, savedI, n, saveAt, running, repeated, holding;
-  __m256d tryBelow, tryFrom;
 };
 
-// What goes through memory when lanes take new points or are put to the proof.
+// What goes through memory when lanes take new points or are put to the proof. A lane's next
+// proof is tried once its count is at least tryFrom and its orbit's squared distance from the
+// saved value below tryBelow, while the value saved is the one of saveAt tryBelowAt, else below
+// closeReturn.
 struct alignas(32) LaneMemory {
   double cr[lanesPerGroup], ci[lanesPerGroup], n[lanesPerGroup], running[lanesPerGroup];
   double holding[lanesPerGroup];
   std::ptrdiff_t point[lanesPerGroup];
   double zr[lanesPerGroup], zi[lanesPerGroup], saveAt[lanesPerGroup], distance[lanesPerGroup];
-  double tryBelow[lanesPerGroup], tryFrom[lanesPerGroup];
+  double tryFrom[lanesPerGroup], tryBelow[lanesPerGroup], tryBelowAt[lanesPerGroup];
 };
 
 #define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
@@ -88,8 +92,6 @@ __attribute__((target("avx2"), noinline)) void tryProofs(Group& v, LaneMemory& m
   _mm256_store_pd(m.n, v.n);
   _mm256_store_pd(m.saveAt, v.saveAt);
   _mm256_store_pd(m.distance, distance);
-  _mm256_store_pd(m.tryBelow, v.tryBelow);
-  _mm256_store_pd(m.tryFrom, v.tryFrom);
   int proven = 0;
   for (int lane = 0; lane < lanesPerGroup; ++lane) {
     if ((lanes >> lane & 1) == 0) continue;
@@ -99,28 +101,40 @@ __attribute__((target("avx2"), noinline)) void tryProofs(Group& v, LaneMemory& m
     proven |= proof.neverEscapes ? 1 << lane : 0;
     m.tryFrom[lane] = n + proof.retryAfter;
     m.tryBelow[lane] = proof.retryAfter > 0 ? closeReturn : m.distance[lane] * retryShrink;
+    m.tryBelowAt[lane] = m.saveAt[lane];
   }
-  v.tryBelow = _mm256_load_pd(m.tryBelow);
-  v.tryFrom = _mm256_load_pd(m.tryFrom);
   v.repeated = _mm256_or_pd(v.repeated, laneMask(proven));
 }
 
-// At a chunk's end: a save of the orbit where it is due, the proof for the lanes that came
-// close to their saved value, and the lanes that are done.
-AVX2_INLINE int endChunk(Group& v, LaneMemory& m, __m256d stopCount, double threshold) {
+// The lanes, other than those just saved, whose orbit has come close to its saved value, with
+// enough passes left to the stop count to pay for a proof: put to the proof.
+AVX2_INLINE void lookForReturns(Group& v, LaneMemory& m, __m256d save, __m256d stopCount,
+                                double threshold) {
+  const __m256d dr = _mm256_sub_pd(v.zr, v.savedR), di = _mm256_sub_pd(v.zi, v.savedI);
+  const __m256d distance = _mm256_add_pd(_mm256_mul_pd(dr, dr), _mm256_mul_pd(di, di));
+  const __m256d sameSave = _mm256_cmp_pd(_mm256_load_pd(m.tryBelowAt), v.saveAt, _CMP_EQ_OQ);
+  const __m256d below =
+      _mm256_blendv_pd(_mm256_set1_pd(closeReturn), _mm256_load_pd(m.tryBelow), sameSave);
+  const __m256d close = _mm256_and_pd(_mm256_cmp_pd(distance, below, _CMP_LT_OQ),
+                                      _mm256_cmp_pd(v.n, _mm256_load_pd(m.tryFrom), _CMP_GE_OQ));
+  const __m256d period = _mm256_sub_pd(v.n, _mm256_mul_pd(v.saveAt, _mm256_set1_pd(0.5)));
+  const __m256d worth =
+      _mm256_add_pd(v.n, _mm256_mul_pd(period, _mm256_set1_pd(passesLeftPerPeriod)));
+  const __m256d counting = _mm256_and_pd(v.running, _mm256_cmp_pd(worth, stopCount, _CMP_LT_OQ));
+  const int flagged = _mm256_movemask_pd(_mm256_andnot_pd(save, _mm256_and_pd(close, counting)));
+  if (flagged != 0) [[unlikely]]
+    tryProofs(v, m, flagged, distance, threshold);
+}
+
+// At a chunk's end: a save of the orbit where it is due, where asked the proof for the lanes
+// that came close to their saved value, and the lanes that are done.
+AVX2_INLINE int endChunk(Group& v, LaneMemory& m, __m256d stopCount, double threshold,
+                         bool returnsLookedFor) {
   const __m256d save = _mm256_cmp_pd(v.n, v.saveAt, _CMP_GE_OQ);
   v.savedR = _mm256_blendv_pd(v.savedR, v.zr, save);
   v.savedI = _mm256_blendv_pd(v.savedI, v.zi, save);
   v.saveAt = _mm256_blendv_pd(v.saveAt, _mm256_add_pd(v.n, v.n), save);
-  v.tryBelow = _mm256_blendv_pd(v.tryBelow, _mm256_set1_pd(closeReturn), save);
-  const __m256d dr = _mm256_sub_pd(v.zr, v.savedR), di = _mm256_sub_pd(v.zi, v.savedI);
-  const __m256d distance = _mm256_add_pd(_mm256_mul_pd(dr, dr), _mm256_mul_pd(di, di));
-  const __m256d close = _mm256_and_pd(_mm256_cmp_pd(distance, v.tryBelow, _CMP_LT_OQ),
-                                      _mm256_cmp_pd(v.n, v.tryFrom, _CMP_GE_OQ));
-  const __m256d counting = _mm256_and_pd(v.running, _mm256_cmp_pd(v.n, stopCount, _CMP_LT_OQ));
-  const int flagged = _mm256_movemask_pd(_mm256_andnot_pd(save, _mm256_and_pd(close, counting)));
-  if (flagged != 0) [[unlikely]]
-    tryProofs(v, m, flagged, distance, threshold);
+  if (returnsLookedFor) lookForReturns(v, m, save, stopCount, threshold);
   const __m256d stopped = _mm256_or_pd(_mm256_cmp_pd(v.n, stopCount, _CMP_EQ_OQ), v.repeated);
   const __m256d done = _mm256_or_pd(_mm256_andnot_pd(v.running, v.holding), stopped);
   return _mm256_movemask_pd(_mm256_and_pd(done, v.holding));
@@ -146,6 +160,9 @@ AVX2_INLINE int refill(Group& v, LaneMemory& m, int done, Feed& feed, std::int16
     m.ci[lane] = c.ci;
     m.holding[lane] = any ? allOnes() : 0.0;
     m.point[lane] = any ? static_cast<std::ptrdiff_t>(feed.next++) : -1;
+    m.tryFrom[lane] = 0;
+    m.tryBelow[lane] = closeReturn;
+    m.tryBelowAt[lane] = 0;
     idled += any ? 0 : 1;
   }
   const __m256d fresh = laneMask(done), zero = _mm256_setzero_pd();
@@ -160,8 +177,6 @@ AVX2_INLINE int refill(Group& v, LaneMemory& m, int done, Feed& feed, std::int16
   v.saveAt = _mm256_blendv_pd(v.saveAt, _mm256_set1_pd(1), fresh);
   v.running = _mm256_blendv_pd(v.running, v.holding, fresh);
   v.repeated = _mm256_blendv_pd(v.repeated, zero, fresh);
-  v.tryBelow = _mm256_blendv_pd(v.tryBelow, _mm256_set1_pd(closeReturn), fresh);
-  v.tryFrom = _mm256_blendv_pd(v.tryFrom, zero, fresh);
   return idled;
 }
 
@@ -192,8 +207,9 @@ __attribute__((target("avx2"))) bool countAvx2(const PlanePoint* points, std::in
         pass(a, threshold, stopCount);
         pass(b, threshold, stopCount);
       }
-      doneA = endChunk(a, memoryA, stopCount, rule.threshold);
-      doneB = endChunk(b, memoryB, stopCount, rule.threshold);
+      const bool looked = k % chunksBetweenReturnChecks == chunksBetweenReturnChecks - 1;
+      doneA = endChunk(a, memoryA, stopCount, rule.threshold, looked);
+      doneB = endChunk(b, memoryB, stopCount, rule.threshold, looked);
     }
     if (doneA) busy -= refill(a, memoryA, doneA, feed, counts, rule.stopCount);
     if (doneB) busy -= refill(b, memoryB, doneB, feed, counts, rule.stopCount);

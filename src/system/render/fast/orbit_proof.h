@@ -9,6 +9,9 @@
 // since the save were found to be no cycle's.
 constexpr double closeReturn = 0x1p-20;
 constexpr double retryShrink = 0x1p-8;
+// An attempt is made only while the passes left to the stop count are more than this many times
+// the period: a proof costs a few times as much as the passes it carries its disk through.
+constexpr int passesLeftPerPeriod = 16;
 
 // What an attempt found: that the orbit never escapes; or else that a cycle of at most the
 // period's passes draws it in, and after how many more passes another attempt is worth making;

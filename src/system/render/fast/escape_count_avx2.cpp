@@ -83,15 +83,11 @@ AVX2_INLINE void pass(Group& v, __m256d threshold, __m256d stopCount) {
 }
 
 // Puts the lanes of the set to the proof, each with the passes since its save (saved at half
-// the count saveAt holds) as the period. A lane proven stops as a repeated one does; one not
-// proven waits as the proof says.
-__attribute__((target("avx2"), noinline)) void tryProofs(Group& v, LaneMemory& m, int lanes,
-                                                         __m256d distance, double threshold) {
-  _mm256_store_pd(m.zr, v.zr);
-  _mm256_store_pd(m.zi, v.zi);
-  _mm256_store_pd(m.n, v.n);
-  _mm256_store_pd(m.saveAt, v.saveAt);
-  _mm256_store_pd(m.distance, distance);
+// the count saveAt holds) as the period, their values given through memory so that the groups
+// stay in registers; returns the lanes proven, which stop as repeated ones do. One not proven
+// waits as the proof says.
+__attribute__((target("avx2"), noinline)) __m256d tryProofs(LaneMemory& m, int lanes,
+                                                            double threshold) {
   int proven = 0;
   for (int lane = 0; lane < lanesPerGroup; ++lane) {
     if ((lanes >> lane & 1) == 0) continue;
@@ -103,7 +99,7 @@ __attribute__((target("avx2"), noinline)) void tryProofs(Group& v, LaneMemory& m
     m.tryBelow[lane] = proof.retryAfter > 0 ? closeReturn : m.distance[lane] * retryShrink;
     m.tryBelowAt[lane] = m.saveAt[lane];
   }
-  v.repeated = _mm256_or_pd(v.repeated, laneMask(proven));
+  return laneMask(proven);
 }
 
 // The lanes, other than those just saved, whose orbit has come close to its saved value, with
@@ -122,8 +118,14 @@ AVX2_INLINE void lookForReturns(Group& v, LaneMemory& m, __m256d save, __m256d s
       _mm256_add_pd(v.n, _mm256_mul_pd(period, _mm256_set1_pd(passesLeftPerPeriod)));
   const __m256d counting = _mm256_and_pd(v.running, _mm256_cmp_pd(worth, stopCount, _CMP_LT_OQ));
   const int flagged = _mm256_movemask_pd(_mm256_andnot_pd(save, _mm256_and_pd(close, counting)));
-  if (flagged != 0) [[unlikely]]
-    tryProofs(v, m, flagged, distance, threshold);
+  if (flagged == 0) [[likely]]
+    return;
+  _mm256_store_pd(m.zr, v.zr);
+  _mm256_store_pd(m.zi, v.zi);
+  _mm256_store_pd(m.n, v.n);
+  _mm256_store_pd(m.saveAt, v.saveAt);
+  _mm256_store_pd(m.distance, distance);
+  v.repeated = _mm256_or_pd(v.repeated, tryProofs(m, flagged, threshold));
 }
 
 // At a chunk's end: a save of the orbit where it is due, where asked the proof for the lanes
@@ -160,12 +162,13 @@ AVX2_INLINE int refill(Group& v, LaneMemory& m, int done, Feed& feed, std::int16
     m.ci[lane] = c.ci;
     m.holding[lane] = any ? allOnes() : 0.0;
     m.point[lane] = any ? static_cast<std::ptrdiff_t>(feed.next++) : -1;
-    m.tryFrom[lane] = 0;
-    m.tryBelow[lane] = closeReturn;
-    m.tryBelowAt[lane] = 0;
     idled += any ? 0 : 1;
   }
   const __m256d fresh = laneMask(done), zero = _mm256_setzero_pd();
+  // Fresh lanes may try a proof at once (no saveAt is 0); whole vectors, so that the loads of
+  // lookForReturns find them.
+  _mm256_store_pd(m.tryFrom, _mm256_blendv_pd(_mm256_load_pd(m.tryFrom), zero, fresh));
+  _mm256_store_pd(m.tryBelowAt, _mm256_blendv_pd(_mm256_load_pd(m.tryBelowAt), zero, fresh));
   v.cr = _mm256_load_pd(m.cr);
   v.ci = _mm256_load_pd(m.ci);
   v.holding = _mm256_load_pd(m.holding);
@@ -194,7 +197,7 @@ __attribute__((target("avx2"))) bool countAvx2(const PlanePoint* points, std::in
                                                std::size_t size, const EscapeRule& rule,
                                                const std::atomic<bool>& stop) {
   Feed feed{points, size};
-  LaneMemory memoryA, memoryB;
+  LaneMemory memoryA{}, memoryB{};
   int busy = 0;
   Group a = startGroup(memoryA, feed, busy), b = startGroup(memoryB, feed, busy);
   const __m256d threshold = _mm256_set1_pd(rule.threshold);

@@ -349,7 +349,8 @@ ProgramSyntax syntaxOf(Options& options) {
       .name = "mandelbrot-bench",
       .summary =
           "Times the renderer on fixed views: the reference, the chosen engine, a whole\n"
-          "process of ours and XaoS, and how long a key takes to stop a render.",
+          "process of ours and XaoS; counts the passes the portable counter makes for\n"
+          "each view; and times how long a key takes to stop a render.",
       .options =
           {
               {"--engine", "fast|reference", "the engine timed beside the reference (default fast)",

@@ -2,11 +2,12 @@
 // mandelbrot-bench --render VIEW [--engine=fast|reference] [--cores N]
 //
 // Renders fixed views with the reference renderer and with the chosen engine (the fast one by
-// default) and prints, for each, both times, their ratio and the iterations per second; then
-// the time of a whole process of ours that renders the view beside that of XaoS rendering the
-// same view at 640 x 480 with the same iteration limit (if `xaos` is on the path), the time a
-// key press takes to stop a render of the deep view, and each view's time with its polls
-// recorded beside its time without.
+// default) and prints, for each, both times, their ratio and the iterations per second, and the
+// time of a whole process of ours that renders the view beside that of XaoS rendering the same
+// view at 640 x 480 with the same iteration limit (if `xaos` is on the path); then the passes
+// the portable counter makes for each view's iterations, the time a key press takes to stop a
+// render of the deep view, and each view's time with its polls recorded beside its time
+// without.
 //
 // --cores N holds the bench and every process it starts to N of the cores it may run on, and
 // the fast engine to N cores: on one it counts on the rendering thread itself, and XaoS is
@@ -116,17 +117,24 @@ double timeRender(const View& view, RenderEngine engine, PollObserver* observer 
   return seconds;
 }
 
-// The iterations the picture needs: the counts of every pixel the block walk evaluates.
-double iterationsOf(const View& view) {
+// The iterations the picture needs, the counts of every pixel the block walk evaluates, and the
+// passes the portable counter makes to find them: fewer where an orbit is proven never to
+// escape before its count reaches the stop count.
+struct Work {
+  double iterations = 0, passes = 0;
+};
+
+Work workOf(const View& view) {
   struct Counting {
     EscapeRule rule;
-    double total = 0;
+    Work work;
     Perimeter evaluate(const Block& b) {
       Perimeter p;
       forEachEvaluatedPixel(b.x, b.y, b.size, [&](float x, float y) {
-        const std::int16_t n = countEscape(pixelToPlane(x, y), rule);
-        total += n;
-        p.add(colourOfCount(n));
+        const EscapeOutcome outcome = countEscapeAndPasses(pixelToPlane(x, y), rule);
+        work.iterations += outcome.count;
+        work.passes += outcome.passes;
+        p.add(colourOfCount(outcome.count));
       });
       return p;
     }
@@ -141,7 +149,17 @@ double iterationsOf(const View& view) {
     RenderCursor cursor;
     scanRootBlocks(cursor, [&](const Block& root) { walkBlock(root, counting); });
   });
-  return counting.total;
+  return counting.work;
+}
+
+void printPasses() {
+  std::printf("\nthe iterations of each view, and the passes the portable counter makes:\n");
+  std::printf("%-15s %12s %12s %7s\n", "view", "iterations", "passes", "share");
+  for (const View& view : views) {
+    const Work work = workOf(view);
+    std::printf("%-15s %12.0f %12.0f %6.1f%%\n", view.name, work.iterations, work.passes,
+                work.passes / work.iterations * 100);
+  }
 }
 
 // The wall time of a whole process, from its start to its end; nullopt when it failed, and
@@ -305,7 +323,7 @@ int benchmark(int runs, bool withXaos, int cores) {
     const double reference = timeRender(view, RenderEngine::reference);
     const double engine = *bestOf(runs, [&] { return std::optional(timeRender(view, chosen)); });
     if (view.name == std::string_view("deep-32767")) deepSeconds = engine;
-    const double iterations = iterationsOf(view);
+    const double iterations = workOf(view).iterations;
     const auto ours = bestOf(runs, [&] {
       std::vector<std::string> command = {selfPath(), "--render", view.name,
                                           "--engine=" + engineName()};
@@ -329,6 +347,7 @@ int benchmark(int runs, bool withXaos, int cores) {
     std::fflush(stdout);
   }
   renderEngine = chosen;
+  printPasses();
   printLatencies(deepSeconds);
   printRecordingCost(runs, dir);
   std::filesystem::remove_all(dir);
@@ -351,7 +370,8 @@ ProgramSyntax syntaxOf(Options& options) {
       .name = "mandelbrot-bench",
       .summary =
           "Times the renderer on fixed views: the reference, the chosen engine, a whole\n"
-          "process of ours and XaoS, and how long a key takes to stop a render.",
+          "process of ours and XaoS; counts the passes the portable counter makes for\n"
+          "each view; and times how long a key takes to stop a render.",
       .options =
           {
               {"--engine", "fast|reference", "the engine timed beside the reference (default fast)",

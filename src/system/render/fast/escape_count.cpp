@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "render/fast/orbit_proof.h"
+
 namespace {
 
 // The iteration counter is a 16-bit count.
@@ -42,23 +44,40 @@ EscapeRule escapeRuleOf(const ViewParameters& v) {
 
 // The orbit is compared with its value at the counts 1, 2, 4, 8, ... (and z = 0 before the first
 // pass): a value met again bit for bit repeats everything after it, all of which has been seen
-// not to escape.
-std::int16_t countEscape(PlanePoint c, const EscapeRule& rule) {
-  double zr = 0, zi = 0, savedR = 0, savedI = 0;
-  int saveAt = 1;
+// not to escape. Long before that, a value that comes close to the saved one is put to the proof
+// of orbit_proof.h, with the passes since the save as the period, where enough passes are left
+// to pay for it. After a proof that fails, the next waits as long as the proof says, or where it
+// found no cycle, until the orbit comes much closer or a new value is saved.
+EscapeOutcome countEscapeAndPasses(PlanePoint c, const EscapeRule& rule) {
+  double zr = 0, zi = 0, savedR = 0, savedI = 0, tryBelow = closeReturn;
+  int saveAt = 1, savedAt = 0, tryFrom = 1;
   for (int n = 1;; ++n) {
     const double t = zr * zr - zi * zi + c.cr;
     zi = zr * 2 * zi + c.ci;
     zr = t;
     if (zr * zr + zi * zi > rule.threshold || n == rule.stopCount)
-      return static_cast<std::int16_t>(n);
-    if (sameBits(zr, savedR) && sameBits(zi, savedI)) return rule.stopCount;
+      return {static_cast<std::int16_t>(n), n};
+    if (sameBits(zr, savedR) && sameBits(zi, savedI)) return {rule.stopCount, n};
+    const double dr = zr - savedR, di = zi - savedI, distance = dr * dr + di * di;
+    const int period = n - savedAt;
+    if (distance < tryBelow && n >= tryFrom && rule.stopCount - n > passesLeftPerPeriod * period) {
+      const OrbitProof proof = proveNeverEscapes(c, {zr, zi, period, distance}, rule.threshold);
+      if (proof.neverEscapes) return {rule.stopCount, n};
+      tryFrom = n + proof.retryAfter;
+      tryBelow = proof.retryAfter > 0 ? closeReturn : distance * retryShrink;
+    }
     if (n == saveAt) {
       savedR = zr;
       savedI = zi;
+      savedAt = n;
       saveAt *= 2;
+      tryBelow = closeReturn;
     }
   }
+}
+
+std::int16_t countEscape(PlanePoint c, const EscapeRule& rule) {
+  return countEscapeAndPasses(c, rule).count;
 }
 
 bool countEscapesPortable(const PlanePoint* points, std::int16_t* counts, std::size_t size,

@@ -1,6 +1,7 @@
 // The iteration count of a plane point as evaluatePoint counts it, found faster: the squared
-// modulus against one threshold instead of a square root per pass, and an orbit that repeats
-// itself exactly stopped at once, since it can never escape.
+// modulus against one threshold instead of a square root per pass, and an orbit stopped as soon
+// as it is proven never to escape, by a disk that its passes carry back inside itself or by a
+// value met again bit for bit.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,13 @@ double escapeThreshold(double radius);
 EscapeRule escapeRuleOf(const ViewParameters& v);
 
 std::int16_t countEscape(PlanePoint c, const EscapeRule& rule);
+// The count, and the passes the orbit took until it was found: fewer than the count where the
+// orbit was proven never to escape.
+struct EscapeOutcome {
+  std::int16_t count;
+  int passes;
+};
+EscapeOutcome countEscapeAndPasses(PlanePoint c, const EscapeRule& rule);
 
 // Counts of a batch of points; false when stop was raised before all were counted.
 using EscapeCounter = bool (*)(const PlanePoint* points, std::int16_t* counts, std::size_t size,

@@ -15,11 +15,16 @@
 #include <bit>
 #include <cstdint>
 
+#include "render/fast/orbit_proof.h"
+
 namespace {
 
 constexpr int lanesPerGroup = 4;
 constexpr int passesPerChunk = 8;
 constexpr int chunksBetweenStopChecks = 128;
+// Returns close to the saved value are looked for at every fourth chunk's end, so that the
+// escaping points, which never come back, pay little for them.
+constexpr int chunksBetweenReturnChecks = 4;
 
 constexpr double allOnes() {
   return std::bit_cast<double>(~std::uint64_t{0});
@@ -38,11 +43,16 @@ struct Group {
   __m256d cr, ci, zr, zi, savedR, savedI, n, saveAt, running, repeated, holding;
 };
 
-// What goes through memory when lanes take new points.
+// What goes through memory when lanes take new points or are put to the proof. A lane's next
+// proof is tried once its count is at least tryFrom and its orbit's squared distance from the
+// saved value below tryBelow, while the value saved is the one of saveAt tryBelowAt, else below
+// closeReturn.
 struct alignas(32) LaneMemory {
   double cr[lanesPerGroup], ci[lanesPerGroup], n[lanesPerGroup], running[lanesPerGroup];
   double holding[lanesPerGroup];
   std::ptrdiff_t point[lanesPerGroup];
+  double zr[lanesPerGroup], zi[lanesPerGroup], saveAt[lanesPerGroup], distance[lanesPerGroup];
+  double tryFrom[lanesPerGroup], tryBelow[lanesPerGroup], tryBelowAt[lanesPerGroup];
 };
 
 #define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
@@ -72,12 +82,61 @@ AVX2_INLINE void pass(Group& v, __m256d threshold, __m256d stopCount) {
       _mm256_or_pd(v.repeated, _mm256_and_pd(sameBits(v.zr, v.savedR), sameBits(v.zi, v.savedI)));
 }
 
-// At a chunk's end: the lanes that are done, and a save of the orbit where it is due.
-AVX2_INLINE int endChunk(Group& v, __m256d stopCount) {
+// Puts the lanes of the set to the proof, each with the passes since its save (saved at half
+// the count saveAt holds) as the period, their values given through memory so that the groups
+// stay in registers; returns the lanes proven, which stop as repeated ones do. One not proven
+// waits as the proof says.
+__attribute__((target("avx2"), noinline)) __m256d tryProofs(LaneMemory& m, int lanes,
+                                                            double threshold) {
+  int proven = 0;
+  for (int lane = 0; lane < lanesPerGroup; ++lane) {
+    if ((lanes >> lane & 1) == 0) continue;
+    const int n = static_cast<int>(m.n[lane]), period = n - static_cast<int>(m.saveAt[lane] / 2);
+    const OrbitProof proof = proveNeverEscapes(
+        {m.cr[lane], m.ci[lane]}, {m.zr[lane], m.zi[lane], period, m.distance[lane]}, threshold);
+    proven |= proof.neverEscapes ? 1 << lane : 0;
+    m.tryFrom[lane] = n + proof.retryAfter;
+    m.tryBelow[lane] = proof.retryAfter > 0 ? closeReturn : m.distance[lane] * retryShrink;
+    m.tryBelowAt[lane] = m.saveAt[lane];
+  }
+  return laneMask(proven);
+}
+
+// The lanes, other than those just saved, whose orbit has come close to its saved value, with
+// enough passes left to the stop count to pay for a proof: put to the proof.
+AVX2_INLINE void lookForReturns(Group& v, LaneMemory& m, __m256d save, __m256d stopCount,
+                                double threshold) {
+  const __m256d dr = _mm256_sub_pd(v.zr, v.savedR), di = _mm256_sub_pd(v.zi, v.savedI);
+  const __m256d distance = _mm256_add_pd(_mm256_mul_pd(dr, dr), _mm256_mul_pd(di, di));
+  const __m256d sameSave = _mm256_cmp_pd(_mm256_load_pd(m.tryBelowAt), v.saveAt, _CMP_EQ_OQ);
+  const __m256d below =
+      _mm256_blendv_pd(_mm256_set1_pd(closeReturn), _mm256_load_pd(m.tryBelow), sameSave);
+  const __m256d close = _mm256_and_pd(_mm256_cmp_pd(distance, below, _CMP_LT_OQ),
+                                      _mm256_cmp_pd(v.n, _mm256_load_pd(m.tryFrom), _CMP_GE_OQ));
+  const __m256d period = _mm256_sub_pd(v.n, _mm256_mul_pd(v.saveAt, _mm256_set1_pd(0.5)));
+  const __m256d worth =
+      _mm256_add_pd(v.n, _mm256_mul_pd(period, _mm256_set1_pd(passesLeftPerPeriod)));
+  const __m256d counting = _mm256_and_pd(v.running, _mm256_cmp_pd(worth, stopCount, _CMP_LT_OQ));
+  const int flagged = _mm256_movemask_pd(_mm256_andnot_pd(save, _mm256_and_pd(close, counting)));
+  if (flagged == 0) [[likely]]
+    return;
+  _mm256_store_pd(m.zr, v.zr);
+  _mm256_store_pd(m.zi, v.zi);
+  _mm256_store_pd(m.n, v.n);
+  _mm256_store_pd(m.saveAt, v.saveAt);
+  _mm256_store_pd(m.distance, distance);
+  v.repeated = _mm256_or_pd(v.repeated, tryProofs(m, flagged, threshold));
+}
+
+// At a chunk's end: a save of the orbit where it is due, where asked the proof for the lanes
+// that came close to their saved value, and the lanes that are done.
+AVX2_INLINE int endChunk(Group& v, LaneMemory& m, __m256d stopCount, double threshold,
+                         bool returnsLookedFor) {
   const __m256d save = _mm256_cmp_pd(v.n, v.saveAt, _CMP_GE_OQ);
   v.savedR = _mm256_blendv_pd(v.savedR, v.zr, save);
   v.savedI = _mm256_blendv_pd(v.savedI, v.zi, save);
   v.saveAt = _mm256_blendv_pd(v.saveAt, _mm256_add_pd(v.n, v.n), save);
+  if (returnsLookedFor) lookForReturns(v, m, save, stopCount, threshold);
   const __m256d stopped = _mm256_or_pd(_mm256_cmp_pd(v.n, stopCount, _CMP_EQ_OQ), v.repeated);
   const __m256d done = _mm256_or_pd(_mm256_andnot_pd(v.running, v.holding), stopped);
   return _mm256_movemask_pd(_mm256_and_pd(done, v.holding));
@@ -106,6 +165,10 @@ AVX2_INLINE int refill(Group& v, LaneMemory& m, int done, Feed& feed, std::int16
     idled += any ? 0 : 1;
   }
   const __m256d fresh = laneMask(done), zero = _mm256_setzero_pd();
+  // Fresh lanes may try a proof at once (no saveAt is 0); whole vectors, so that the loads of
+  // lookForReturns find them.
+  _mm256_store_pd(m.tryFrom, _mm256_blendv_pd(_mm256_load_pd(m.tryFrom), zero, fresh));
+  _mm256_store_pd(m.tryBelowAt, _mm256_blendv_pd(_mm256_load_pd(m.tryBelowAt), zero, fresh));
   v.cr = _mm256_load_pd(m.cr);
   v.ci = _mm256_load_pd(m.ci);
   v.holding = _mm256_load_pd(m.holding);
@@ -134,7 +197,7 @@ __attribute__((target("avx2"))) bool countAvx2(const PlanePoint* points, std::in
                                                std::size_t size, const EscapeRule& rule,
                                                const std::atomic<bool>& stop) {
   Feed feed{points, size};
-  LaneMemory memoryA, memoryB;
+  LaneMemory memoryA{}, memoryB{};
   int busy = 0;
   Group a = startGroup(memoryA, feed, busy), b = startGroup(memoryB, feed, busy);
   const __m256d threshold = _mm256_set1_pd(rule.threshold);
@@ -147,8 +210,9 @@ __attribute__((target("avx2"))) bool countAvx2(const PlanePoint* points, std::in
         pass(a, threshold, stopCount);
         pass(b, threshold, stopCount);
       }
-      doneA = endChunk(a, stopCount);
-      doneB = endChunk(b, stopCount);
+      const bool looked = k % chunksBetweenReturnChecks == chunksBetweenReturnChecks - 1;
+      doneA = endChunk(a, memoryA, stopCount, rule.threshold, looked);
+      doneB = endChunk(b, memoryB, stopCount, rule.threshold, looked);
     }
     if (doneA) busy -= refill(a, memoryA, doneA, feed, counts, rule.stopCount);
     if (doneB) busy -= refill(b, memoryB, doneB, feed, counts, rule.stopCount);

@@ -5,7 +5,10 @@
 // The lanes run in chunks of passes without a branch, as in the AVX2 counter: a lane that
 // escapes stops counting at once and a lane that reaches the stop count stays there, so the
 // counts are exact; what a lane computes after that until the chunk ends is thrown away. Orbit
-// values are saved at chunk ends, each save twice as many passes after the last.
+// values are saved at chunk ends, each save twice as many passes after the last. At a chunk's
+// end, a lane whose orbit has come close to its saved value is put to the proof of
+// orbit_proof.h in scalar code, as the portable counter does; a lane proven never to escape
+// stops at the stop count.
 #include "render/fast/escape_count.h"
 
 #ifdef __wasm_simd128__
@@ -14,12 +17,17 @@
 
 #include <cstdint>
 
+#include "render/fast/orbit_proof.h"
+
 namespace {
 
 constexpr int lanesPerGroup = 2;
 constexpr int groups = 4;
 constexpr int passesPerChunk = 8;
 constexpr int chunksBetweenStopChecks = 128;
+// Returns close to the saved value are looked for at every fourth chunk's end, so that the
+// escaping points, which never come back, pay little for them.
+constexpr int chunksBetweenReturnChecks = 4;
 
 // The points still to come.
 struct Feed {
@@ -29,10 +37,13 @@ struct Feed {
 };
 
 // The state of two lanes. A lane without a point has c = 0 and is neither running nor holding
-// a point. Masks are all ones or all zeros.
+// a point. Masks are all ones or all zeros. A lane's next proof is tried once its count is at
+// least tryFrom and its orbit's squared distance from the saved value below tryBelow, while the
+// value saved is the one of saveAt tryBelowAt, else below closeReturn.
 struct Group {
   v128_t cr, ci, zr, zi, savedR, savedI, n, saveAt, running, repeated, holding;
   std::ptrdiff_t point[lanesPerGroup];
+  double tryFrom[lanesPerGroup], tryBelow[lanesPerGroup], tryBelowAt[lanesPerGroup];
 };
 
 #define SIMD_INLINE __attribute__((always_inline)) inline
@@ -56,13 +67,62 @@ SIMD_INLINE void pass(Group& v, v128_t threshold, v128_t stopCount) {
       wasm_v128_or(v.repeated, wasm_v128_and(sameBits(v.zr, v.savedR), sameBits(v.zi, v.savedI)));
 }
 
-// At a chunk's end: the lanes that are done, as a 2-bit set, and a save of the orbit where it
-// is due.
-SIMD_INLINE int endChunk(Group& v, v128_t stopCount) {
+// Puts the lanes of the set to the proof, each with the passes since its save (saved at half
+// the count saveAt holds) as the period. A lane proven stops as a repeated one does; one not
+// proven waits as the proof says.
+__attribute__((noinline)) void tryProofs(Group& v, int lanes, v128_t distance, double threshold) {
+  double cr[lanesPerGroup], ci[lanesPerGroup], zr[lanesPerGroup], zi[lanesPerGroup];
+  double n[lanesPerGroup], saveAt[lanesPerGroup], close[lanesPerGroup];
+  std::int64_t proven[lanesPerGroup] = {};
+  wasm_v128_store(cr, v.cr);
+  wasm_v128_store(ci, v.ci);
+  wasm_v128_store(zr, v.zr);
+  wasm_v128_store(zi, v.zi);
+  wasm_v128_store(n, v.n);
+  wasm_v128_store(saveAt, v.saveAt);
+  wasm_v128_store(close, distance);
+  for (int lane = 0; lane < lanesPerGroup; ++lane) {
+    if ((lanes >> lane & 1) == 0) continue;
+    const int count = static_cast<int>(n[lane]),
+              period = count - static_cast<int>(saveAt[lane] / 2);
+    const OrbitProof proof = proveNeverEscapes(
+        {cr[lane], ci[lane]}, {zr[lane], zi[lane], period, close[lane]}, threshold);
+    proven[lane] = proof.neverEscapes ? -1 : 0;
+    v.tryFrom[lane] = count + proof.retryAfter;
+    v.tryBelow[lane] = proof.retryAfter > 0 ? closeReturn : close[lane] * retryShrink;
+    v.tryBelowAt[lane] = saveAt[lane];
+  }
+  v.repeated = wasm_v128_or(v.repeated, wasm_v128_load(proven));
+}
+
+// The lanes, other than those just saved, whose orbit has come close to its saved value, with
+// enough passes left to the stop count to pay for a proof: put to the proof.
+SIMD_INLINE void lookForReturns(Group& v, v128_t save, v128_t stopCount, double threshold) {
+  const v128_t dr = wasm_f64x2_sub(v.zr, v.savedR), di = wasm_f64x2_sub(v.zi, v.savedI);
+  const v128_t distance = wasm_f64x2_add(wasm_f64x2_mul(dr, dr), wasm_f64x2_mul(di, di));
+  const v128_t sameSave = wasm_f64x2_eq(wasm_v128_load(v.tryBelowAt), v.saveAt);
+  const v128_t below =
+      wasm_v128_bitselect(wasm_v128_load(v.tryBelow), wasm_f64x2_splat(closeReturn), sameSave);
+  const v128_t close =
+      wasm_v128_and(wasm_f64x2_lt(distance, below), wasm_f64x2_ge(v.n, wasm_v128_load(v.tryFrom)));
+  const v128_t period = wasm_f64x2_sub(v.n, wasm_f64x2_mul(v.saveAt, wasm_f64x2_splat(0.5)));
+  const v128_t worth =
+      wasm_f64x2_add(v.n, wasm_f64x2_mul(period, wasm_f64x2_splat(passesLeftPerPeriod)));
+  const v128_t counting = wasm_v128_and(v.running, wasm_f64x2_lt(worth, stopCount));
+  const int flagged =
+      static_cast<int>(wasm_i64x2_bitmask(wasm_v128_andnot(wasm_v128_and(close, counting), save)));
+  if (flagged != 0) [[unlikely]]
+    tryProofs(v, flagged, distance, threshold);
+}
+
+// At a chunk's end: a save of the orbit where it is due, where asked the proof for the lanes
+// that came close to their saved value, and the lanes that are done, as a 2-bit set.
+SIMD_INLINE int endChunk(Group& v, v128_t stopCount, double threshold, bool returnsLookedFor) {
   const v128_t save = wasm_f64x2_ge(v.n, v.saveAt);
   v.savedR = wasm_v128_bitselect(v.zr, v.savedR, save);
   v.savedI = wasm_v128_bitselect(v.zi, v.savedI, save);
   v.saveAt = wasm_v128_bitselect(wasm_f64x2_add(v.n, v.n), v.saveAt, save);
+  if (returnsLookedFor) lookForReturns(v, save, stopCount, threshold);
   const v128_t stopped = wasm_v128_or(wasm_f64x2_eq(v.n, stopCount), v.repeated);
   const v128_t done = wasm_v128_or(wasm_v128_andnot(v.holding, v.running), stopped);
   return static_cast<int>(wasm_i64x2_bitmask(wasm_v128_and(done, v.holding)));
@@ -93,6 +153,9 @@ SIMD_INLINE int refill(Group& v, int done, Feed& feed, std::int16_t* counts,
     ci[lane] = c.ci;
     holding[lane] = any ? -1 : 0;
     v.point[lane] = any ? static_cast<std::ptrdiff_t>(feed.next++) : -1;
+    v.tryFrom[lane] = 0;
+    v.tryBelow[lane] = closeReturn;
+    v.tryBelowAt[lane] = 0;
     idled += any ? 0 : 1;
   }
   const v128_t isFresh = wasm_v128_load(fresh), zero = wasm_f64x2_splat(0);
@@ -135,7 +198,9 @@ bool countEscapesSimd128(const PlanePoint* points, std::int16_t* counts, std::si
     for (int k = 0; k < chunksBetweenStopChecks && anyDone == 0; ++k) {
       for (int p = 0; p < passesPerChunk; ++p)
         for (Group& v : g) pass(v, threshold, stopCount);
-      for (int i = 0; i < groups; ++i) anyDone |= done[i] = endChunk(g[i], stopCount);
+      const bool looked = k % chunksBetweenReturnChecks == chunksBetweenReturnChecks - 1;
+      for (int i = 0; i < groups; ++i)
+        anyDone |= done[i] = endChunk(g[i], stopCount, rule.threshold, looked);
     }
     for (int i = 0; i < groups; ++i)
       if (done[i]) busy -= refill(g[i], done[i], feed, counts, rule.stopCount);

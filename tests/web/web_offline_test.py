@@ -2,9 +2,10 @@
 """The page installable and kept for visits without the network, in headless Chromium: the
 manifest it links is served with its fields, and its icons are PNG files of 192 and 512 pixels
 whose pixels are whole squares of the program's icon; after one visit, with the server stopped,
-the page opened again, and reloaded, starts the program and draws the replay tool's first
-picture; and a build of another id, served at the same address, drops the older build's cache.
-On an isolating server and on a plain host, where the page's service worker isolates it.
+the page reloaded at once, reloaded again, and opened again, starts the program and draws the
+replay tool's first picture; and a build of another id, served at the same address, drops the
+older build's cache. On an isolating server and on a plain host, where the page's service
+worker isolates it, reloading the page once.
 
 Usage: web_offline_test.py SITE_DIR REPLAY_TOOL"""
 import glob
@@ -135,6 +136,16 @@ def open_again(page, url):
     page.find_screen_area()
 
 
+def reload(page, url):
+    """The browser's reload of the page, as its button does it."""
+    page.driver.refresh()
+    page.find_screen_area()
+
+
+def reloaded_itself(page):
+    return page.script("return performance.getEntriesByType('navigation')[0].type") == "reload"
+
+
 def offline_and_after(site, work, expected, host, plain, browser=Browser):
     server = Server(site, plain)
     page = browser(work)
@@ -146,18 +157,22 @@ def offline_and_after(site, work, expected, host, plain, browser=Browser):
             check_manifest(page, server)
         build = build_of(site)
         kept(page, build)
+        if reloaded_itself(page) != plain:
+            fail("the page " + ("did not reload itself to be isolated" if plain else
+                                "reloaded itself though the server isolates it"))
 
-        # Without the server, the page opened again starts the program from the cache, with its
-        # threads, and so does a reload of it.
+        # Without the server, a reload right after the first visit (on the plain host, right
+        # after the page's own reload that isolated it), a reload of that, and the page opened
+        # again each start the program from the cache, with its threads.
         port = urllib.parse.urlsplit(server.url).port
         server.close()
-        open_again(page, server.url)
-        first_picture(page, expected)
-        if not page.script("return self.crossOriginIsolated"):
-            fail("the page without the network is not isolated, so it runs without threads")
-        page.driver.refresh()
-        page.find_screen_area()
-        first_picture(page, expected)
+        for how, start_again in (("a reload", reload), ("another reload", reload),
+                                 ("opening it again", open_again)):
+            start_again(page, server.url)
+            first_picture(page, expected)
+            if not page.script("return self.crossOriginIsolated"):
+                fail(f"the page without the network, after {how}, is not isolated, so it runs "
+                     "without threads")
 
         # Another build at the same address takes over and drops this one's cache.
         copy, other = another_build(site, work)

@@ -76,11 +76,21 @@
     if (registration && !sessionStorage.getItem('isolating')) {
       sessionStorage.setItem('isolating', '1');
       registration.then(() => navigator.serviceWorker.ready)
-          .then(() => location.reload(), () => load(false));
+          .then(reloadToIsolate, () => load(false));
       return;
     }
     if (registration) registration.catch(() => {});
     load(false);
+  }
+
+  // Chromium keeps the document that reloads itself here in its back/forward cache, and the
+  // browser's reloads of the isolated page bring that one back as it was: not isolated, blank,
+  // its reload made. Brought back so, it reloads again, through the worker.
+  function reloadToIsolate() {
+    window.addEventListener('pageshow', event => {
+      if (event.persisted) location.reload();
+    });
+    location.reload();
   }
 
   // Each viewer, with threads and without, is built twice: with WebAssembly's 128-bit SIMD, and

@@ -78,14 +78,15 @@ const char* nameOf(Phase p) {
 
 // Pop-ups, known by pixels that stay the same for as long as they are open.
 
+// Read straight from the pixels, as the model looks at every poll.
 bool rowIs(int y, int x1, int x2, std::uint8_t colour) {
-  for (int x = x1; x <= x2; ++x)
-    if (screen.at(x, y) != colour) return false;
-  return true;
+  const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y * screenWidth)];
+  return std::all_of(row + x1, row + x2 + 1, [=](std::uint8_t pixel) { return pixel == colour; });
 }
 bool columnIs(int x, int y1, int y2, std::uint8_t colour) {
+  const std::uint8_t* column = &screen.pixels[static_cast<std::size_t>(x)];
   for (int y = y1; y <= y2; ++y)
-    if (screen.at(x, y) != colour) return false;
+    if (column[y * screenWidth] != colour) return false;
   return true;
 }
 bool ringIs(const Rect& r, std::uint8_t colour) {

@@ -6,8 +6,8 @@
 # stop the others: each is built and tested, a line for each says how it went, and the status
 # is 1 if any failed.
 # Each tree is tested as soon as it is built, while the next one builds beside its tests at the
-# lowest priority: the build takes only the time the tests leave idle (the page's tests wait on
-# the browser), and the tests run as fast as alone. A build's output is shown when it is done.
+# lowest priority, in the time the tests leave idle (the page's tests wait on the browser): the
+# tests keep the processors first. A build's output is shown when it is done.
 set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
@@ -17,8 +17,26 @@ trees=(build build-sanitize build-web)
 order=(build build-web build-sanitize)
 declare -A outcome built_in build_pid
 
+# A build still running when this script ends, interrupted, ends with it: the processes under
+# it, found before any ends.
 logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+# shellcheck disable=SC2317 # run by the trap
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1"); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+# shellcheck disable=SC2317 # run by the trap
+stop_builds() {
+  local pid
+  # shellcheck disable=SC2046 # a list of process ids
+  for pid in "${build_pid[@]}"; do kill "$pid" $(descendants "$pid") 2>/dev/null; done
+  rm -rf "$logs"
+}
+trap stop_builds EXIT
+trap 'exit 130' INT TERM
 
 # Minutes and seconds since the moment given, in SECONDS.
 since() {
@@ -46,7 +64,7 @@ start_build() {
   (
     start=$SECONDS
     [ -z "$beside" ] || renice -n 19 -p "$BASHPID" >/dev/null
-    build_tree "$tree" >"$logs/$tree.log" 2>&1
+    build_tree "$tree" </dev/null >"$logs/$tree.log" 2>&1
     echo "$? $(since "$start")" >"$logs/$tree.status"
   ) &
   build_pid[$tree]=$!
@@ -57,6 +75,7 @@ finish_build() {
   local tree=$1 status took script=scripts/setup.sh
   [ -n "${build_pid[$tree]:-}" ] || return 0
   wait "${build_pid[$tree]}"
+  unset "build_pid[$tree]"
   cat "$logs/$tree.log"
   read -r status took <"$logs/$tree.status"
   built_in[$tree]=$took
@@ -91,11 +110,14 @@ install_build_depends pkg.mandelbrot.web || outcome[build-web]=$uninstalled
 
 start_build "${order[0]}"
 for i in "${!order[@]}"; do
-  tree=${order[i]}
+  tree=${order[i]} next=${order[i + 1]:-}
   finish_build "$tree"
-  next=${order[i + 1]:-}
-  [ -z "$next" ] || start_build "$next" beside
-  [ -n "${outcome[$tree]:-}" ] || test_tree "$tree"
+  if [ -n "${outcome[$tree]:-}" ]; then
+    [ -z "$next" ] || start_build "$next"
+  else
+    [ -z "$next" ] || start_build "$next" beside
+    test_tree "$tree"
+  fi
 done
 
 echo

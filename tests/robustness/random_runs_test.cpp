@@ -78,14 +78,15 @@ const char* nameOf(Phase p) {
 
 // Pop-ups, known by pixels that stay the same for as long as they are open.
 
+// Read straight from the pixels, as the model looks at every poll.
 bool rowIs(int y, int x1, int x2, std::uint8_t colour) {
-  for (int x = x1; x <= x2; ++x)
-    if (screen.at(x, y) != colour) return false;
-  return true;
+  const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y * screenWidth)];
+  return std::all_of(row + x1, row + x2 + 1, [=](std::uint8_t pixel) { return pixel == colour; });
 }
 bool columnIs(int x, int y1, int y2, std::uint8_t colour) {
+  const std::uint8_t* column = &screen.pixels[static_cast<std::size_t>(x)];
   for (int y = y1; y <= y2; ++y)
-    if (screen.at(x, y) != colour) return false;
+    if (column[y * screenWidth] != colour) return false;
   return true;
 }
 bool ringIs(const Rect& r, std::uint8_t colour) {
@@ -122,17 +123,8 @@ bool warningOpen() {
   return raisedFrameAt(dialogArea) && !fieldBoxShown();
 }
 
-constexpr std::size_t pixelCount = screenWidth * screenHeight;
-
 std::size_t indexOf(int x, int y) {
   return static_cast<std::size_t>(y * screenWidth + x);
-}
-
-std::string difference(const Pixels& picture, std::size_t i) {
-  std::ostringstream text;
-  text << '(' << i % screenWidth << ", " << i / screenWidth << ") is " << int{screen.pixels[i]}
-       << ", the picture has " << int{picture[i]};
-  return text.str();
 }
 
 // Columns x1 to x2 of one row.
@@ -140,54 +132,119 @@ struct Span {
   int x1, x2;
 };
 
-// "" when the screen equals the picture but in the spans that `spans` gives for each row of
-// the rectangle. Pixels there may be anything, or when `inverted` is set, the picture's own
-// colour or its inverse.
-template <typename Spans>
-std::string strayBeside(const Pixels& picture, const Rect& r, Spans spans, bool inverted) {
-  std::size_t plainFrom = 0;
-  auto plainUpTo = [&](std::size_t end) -> std::string {
-    const std::size_t from = plainFrom;
-    if (from >= end || std::memcmp(&screen.pixels[from], &picture[from], end - from) == 0)
-      return "";
-    const auto* at = std::mismatch(&screen.pixels[from], &screen.pixels[end], &picture[from]).first;
-    return difference(picture, static_cast<std::size_t>(at - screen.pixels.data()));
-  };
-  for (int y = r.y1; y <= r.y2; ++y) {
-    for (const Span& span : spans(y)) {
-      if (span.x1 > span.x2) continue;
-      if (std::string stray = plainUpTo(indexOf(span.x1, y)); !stray.empty()) return stray;
-      for (std::size_t i = indexOf(span.x1, y); inverted && i <= indexOf(span.x2, y); ++i)
-        if (screen.pixels[i] != picture[i] && screen.pixels[i] != (picture[i] ^ 15))
-          return "the outline at " + difference(picture, i);
-      plainFrom = indexOf(span.x2, y) + 1;
-    }
-  }
-  return plainUpTo(pixelCount);
-}
-
 constexpr Rect nowhere{0, 0, -1, -1};
 
-// "" when the screen equals the picture outside the rectangle (everywhere for an empty one).
-std::string strayOutside(const Pixels& picture, const Rect& r) {
-  return strayBeside(
-      picture, r,
-      [&](int) {
-        return std::array{Span{r.x1, r.x2}};
-      },
-      false);
-}
+// The picture as it stands, held to the screen. A comparison that finds a row equal to the
+// picture, but in the columns it leaves out, remembers so with the write count: until a write
+// reaches the row again, the row needs no comparison that leaves out those columns or more.
+// Every operation that writes the pixels marks its rows, so this finds every difference the
+// comparison of the whole screen at every look would find, and reports the same first one.
+class Picture {
+ public:
+  // The screen as it stands becomes the picture.
+  void take() {
+    pixels_ = screen.pixels;
+    rows_.fill({true, screenWrites(), 1, 0});
+  }
 
-// "" when the screen differs from the picture only on the border of the rectangle from one
-// corner to the other, and there only by the outline's inversion.
-std::string strayBesideOutline(const Pixels& picture, int ax, int ay, int bx, int by) {
-  const Rect r{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
-  auto border = [&](int y) {
-    if (y == r.y1 || y == r.y2) return std::array{Span{r.x1, r.x2}, Span{1, 0}};  // one span
-    return std::array{Span{r.x1, r.x1}, Span{r.x2, r.x2}};
+  // "" when the screen equals the picture outside the rectangle (everywhere for an empty one).
+  std::string strayOutside(const Rect& r) {
+    return strayBeside(
+        r,
+        [&](int) {
+          return std::array{Span{r.x1, r.x2}};
+        },
+        false);
+  }
+
+  // "" when the screen differs from the picture only on the border of the rectangle from one
+  // corner to the other, and there only by the outline's inversion.
+  std::string strayBesideOutline(int ax, int ay, int bx, int by) {
+    const Rect r{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+    auto border = [&](int y) {
+      if (y == r.y1 || y == r.y2) return std::array{Span{r.x1, r.x2}, Span{1, 0}};  // one span
+      return std::array{Span{r.x1, r.x1}, Span{r.x2, r.x2}};
+    };
+    return strayBeside(r, border, true);
+  }
+
+ private:
+  // Row y equalled the picture at write count `at` but in columns gapX1 to gapX2.
+  struct RowMatch {
+    bool known = false;
+    std::uint64_t at = 0;
+    int gapX1 = 1, gapX2 = 0;
   };
-  return strayBeside(picture, r, border, true);
-}
+
+  // "" when the screen equals the picture but in the spans that `spans` gives for each row of
+  // the rectangle, in order from left to right. Pixels there may be anything, or when
+  // `inverted` is set, the picture's own colour or its inverse.
+  template <typename Spans>
+  std::string strayBeside(const Rect& r, Spans spans, bool inverted) {
+    for (int y = 0; y < screenHeight; ++y) {
+      auto rowSpans = spans(y);
+      if (y < r.y1 || y > r.y2) rowSpans.fill(Span{1, 0});
+      const bool compared = !unchangedBeside(y, rowSpans);
+      std::size_t plainFrom = indexOf(0, y);
+      for (const Span& span : rowSpans) {
+        if (span.x1 > span.x2) continue;
+        if (compared)
+          if (std::string stray = plain(plainFrom, indexOf(span.x1, y)); !stray.empty())
+            return stray;
+        for (std::size_t i = indexOf(span.x1, y); inverted && i <= indexOf(span.x2, y); ++i)
+          if (screen.pixels[i] != pixels_[i] && screen.pixels[i] != (pixels_[i] ^ 15))
+            return "the outline at " + difference(i);
+        plainFrom = indexOf(span.x2, y) + 1;
+      }
+      if (!compared) continue;
+      if (std::string stray = plain(plainFrom, indexOf(0, y + 1)); !stray.empty()) return stray;
+      rows_[static_cast<std::size_t>(y)] = matchBeside(rowSpans);
+    }
+    return "";
+  }
+
+  // Row y has not been written since it was found equal but in columns that the spans leave
+  // out too.
+  template <typename RowSpans>
+  bool unchangedBeside(int y, const RowSpans& rowSpans) const {
+    const RowMatch& m = rows_[static_cast<std::size_t>(y)];
+    if (!m.known || lastWriteOfRow(y) > m.at) return false;
+    return m.gapX1 > m.gapX2 || std::any_of(rowSpans.begin(), rowSpans.end(), [&](Span s) {
+             return s.x1 <= m.gapX1 && m.gapX2 <= s.x2;
+           });
+  }
+
+  // A row just found equal but in the spans: equal, as of now, outside the columns from the
+  // first span to the last.
+  template <typename RowSpans>
+  static RowMatch matchBeside(const RowSpans& rowSpans) {
+    RowMatch m{true, screenWrites(), 1, 0};
+    for (const Span& span : rowSpans) {
+      if (span.x1 > span.x2) continue;
+      m.gapX1 = m.gapX1 > m.gapX2 ? span.x1 : std::min(m.gapX1, span.x1);
+      m.gapX2 = std::max(m.gapX2, span.x2);
+    }
+    return m;
+  }
+
+  // "" when the screen equals the picture from index `from` up to `end`.
+  std::string plain(std::size_t from, std::size_t end) const {
+    if (from >= end || std::memcmp(&screen.pixels[from], &pixels_[from], end - from) == 0)
+      return "";
+    const auto* at = std::mismatch(&screen.pixels[from], &screen.pixels[end], &pixels_[from]).first;
+    return difference(static_cast<std::size_t>(at - screen.pixels.data()));
+  }
+
+  std::string difference(std::size_t i) const {
+    std::ostringstream text;
+    text << '(' << i % screenWidth << ", " << i / screenWidth << ") is " << int{screen.pixels[i]}
+         << ", the picture has " << int{pixels_[i]};
+    return text.str();
+  }
+
+  Pixels pixels_{};
+  std::array<RowMatch, screenHeight> rows_{};
+};
 
 // The outline's start corner is the first pixel of its trail; an erased trail is all zeros.
 bool outlineShown() {
@@ -202,9 +259,9 @@ class ScreenModel {
  public:
   void observe(const MouseReading& pointer) {
     if (sameAsLastLook(pointer)) return;
-    if (phase_ == Phase::start) picture_ = screen.pixels;
+    if (phase_ == Phase::start) picture_.take();
     // The render drew its last block after its last poll.
-    if (phase_ == Phase::render && !RenderRunning::now()) picture_ = screen.pixels;
+    if (phase_ == Phase::render && !RenderRunning::now()) picture_.take();
     const Phase next = nextPhase();
     check(next, pointer);
     remember(next, pointer);
@@ -217,7 +274,7 @@ class ScreenModel {
   }
   // The program ended by itself.
   void end() {
-    if (phase_ != Phase::stopped) expect(strayOutside(picture_, nowhere), "when the program ended");
+    if (phase_ != Phase::stopped) expect(picture_.strayOutside(nowhere), "when the program ended");
   }
   const std::string& fault() const { return fault_; }
   bool reached(Phase p) const { return reached_.count(p) != 0; }
@@ -260,23 +317,24 @@ class ScreenModel {
       case Phase::render:
       case Phase::cycling:
         // A render changes the picture from its first poll on, the cycling only the colours.
-        if (phase_ != next) expect(strayOutside(picture_, nowhere), when);
+        if (phase_ != next) expect(picture_.strayOutside(nowhere), when);
         return;
       case Phase::select:
-        if (!outlineShown()) return expect(strayOutside(picture_, nowhere), when);
+        if (!outlineShown()) return expect(picture_.strayOutside(nowhere), when);
         outlineSeen_ = true;
-        return expect(strayBesideOutline(picture_, static_cast<int>(outlineTrail.x[1]),
-                                         static_cast<int>(outlineTrail.y[1]), pointer.x, pointer.y),
-                      when);
+        return expect(
+            picture_.strayBesideOutline(static_cast<int>(outlineTrail.x[1]),
+                                        static_cast<int>(outlineTrail.y[1]), pointer.x, pointer.y),
+            when);
       case Phase::menu:
-        return expect(strayOutside(picture_, menuArea), when);
+        return expect(picture_.strayOutside(menuArea), when);
       case Phase::about:
-        return expect(strayOutside(picture_, aboutArea), when);
+        return expect(picture_.strayOutside(aboutArea), when);
       case Phase::dialog:
       case Phase::warning:
-        return expect(strayOutside(picture_, dialogArea), when);
+        return expect(picture_.strayOutside(dialogArea), when);
       default:
-        return expect(strayOutside(picture_, nowhere), when);
+        return expect(picture_.strayOutside(nowhere), when);
     }
   }
 
@@ -308,7 +366,7 @@ class ScreenModel {
     if (!stray.empty() && fault_.empty()) fault_ = stray + " " + when;
   }
 
-  Pixels picture_{};
+  Picture picture_;
   Look last_;
   Phase phase_ = Phase::start;
   std::set<Phase> reached_;

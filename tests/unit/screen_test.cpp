@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -258,9 +259,10 @@ TEST(Screen, SetUpClearsThePixelsAndThePalette) {
   EXPECT_TRUE(stopsWithFailure("Illegal function call", [] { setTextGrid(80, 25); }));
 }
 
-// A watcher that sees the write count standing still takes the pixels for unchanged, so every
-// operation that changes a pixel must move it.
-TEST(Screen, EveryOperationThatChangesPixelsMovesTheWriteCount) {
+// A watcher that sees the write count standing still takes the pixels for unchanged, and one
+// that sees a row's mark standing still takes that row for unchanged, so every operation that
+// changes a pixel must move the count and the mark of the pixel's row.
+TEST(Screen, EveryOperationThatChangesPixelsMovesTheWriteCountAndItsRowsMarks) {
   std::vector<std::uint32_t> image(imageBytes(8, 8) / 4 + 1);
   const struct {
     const char* what;
@@ -297,6 +299,13 @@ TEST(Screen, EveryOperationThatChangesPixelsMovesTheWriteCount) {
     c.draw(image);
     ASSERT_NE(screen.pixels, before) << "the case changes no pixel";
     EXPECT_NE(screenWrites(), writes);
+    for (int y = 0; y < screenHeight; ++y) {
+      const auto row = static_cast<std::ptrdiff_t>(y * screenWidth);
+      if (!std::equal(screen.pixels.begin() + row, screen.pixels.begin() + row + screenWidth,
+                      before.begin() + row)) {
+        EXPECT_GT(lastWriteOfRow(y), writes) << "row " << y << " changed unmarked";
+      }
+    }
   }
 }
 

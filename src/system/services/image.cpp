@@ -119,7 +119,7 @@ void putImage(double x, double y, ImageBuffer buffer, PutVerb verb, std::size_t 
       imageBytes(static_cast<int>(width), static_cast<int>(height)) > image.size())
     stopWithFailure("Illegal function call");
   const std::size_t rowBytes = planeRowBytes(width);
-  noteScreenWrite();
+  noteScreenWrite(top, top + height - 1);
   for (long long row = 0; row < height; ++row) {
     for (long long column = 0; column < width; ++column) {
       std::uint8_t& pixel =

@@ -1,6 +1,7 @@
 #include "services/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,14 +13,20 @@ Screen screen;
 
 namespace {
 std::uint64_t writes = 0;
+std::array<std::uint64_t, screenHeight> rowWrites{};
 }  // namespace
 
 std::uint64_t screenWrites() {
   return writes;
 }
 
-void noteScreenWrite() {
+std::uint64_t lastWriteOfRow(int y) {
+  return rowWrites[static_cast<std::size_t>(y)];
+}
+
+void noteScreenWrite(long long top, long long bottom) {
   ++writes;
+  for (long long y = top; y <= bottom; ++y) rowWrites[static_cast<std::size_t>(y)] = writes;
 }
 
 int lowByte(double wholeNumber) {
@@ -35,14 +42,14 @@ int drawnColour(double colour) {
 
 void plotPixel(long long x, long long y, int index) {
   if (!onScreen(x, y)) return;
-  noteScreenWrite();
+  noteScreenWrite(y, y);
   screen.pixels[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(index);
 }
 
 namespace {
 
 void clearPixels() {
-  noteScreenWrite();
+  noteScreenWrite(0, screenHeight - 1);
   screen.pixels.fill(0);
 }
 
@@ -139,7 +146,7 @@ void fillBox(double x1, double y1, double x2, double y2, double colour) {
   top = std::max(top, 0LL);
   right = std::min(right, static_cast<long long>(screenWidth - 1));
   bottom = std::min(bottom, static_cast<long long>(screenHeight - 1));
-  noteScreenWrite();
+  noteScreenWrite(top, bottom);
   for (long long y = top; y <= bottom; ++y)
     for (long long x = left; x <= right; ++x)
       screen.pixels[static_cast<std::size_t>(y * screenWidth + x)] =

@@ -16,6 +16,10 @@ extern Screen screen;
 // How many times the pixels have been written so far. Where the count has not moved, the
 // pixels are as they were: a watcher of every poll learns that without comparing the screen.
 std::uint64_t screenWrites();
+// The write count just after the last write that reached row y (0 for a row never written): a
+// row whose mark is no later than the count at some moment is as it was then, so a watcher
+// compares only the rows written since it last looked.
+std::uint64_t lastWriteOfRow(int y);
 
 // The display as it is when the program starts, before any mode is set.
 void resetDisplay();
@@ -50,8 +54,9 @@ void resetPalette();
 inline bool onScreen(long long x, long long y) {
   return x >= 0 && y >= 0 && x < screenWidth && y < screenHeight;
 }
-// Every operation that writes the pixels says so first, which moves screenWrites.
-void noteScreenWrite();
+// Every operation that writes the pixels says so first, with the rows from top to bottom that
+// it may write (on the screen), which moves screenWrites and those rows' marks.
+void noteScreenWrite(long long top, long long bottom);
 // Sets a pixel to a colour index 0 to 15; a position off the screen is skipped.
 void plotPixel(long long x, long long y, int index);
 // The colour index a drawing colour is drawn with (the low-8-bits rule).

@@ -24,7 +24,7 @@ void scrollUp() {
   const int h = text.grid.cellHeight;
   const int rowBytes = screenWidth * h;
   const int used = text.grid.rows * rowBytes;
-  noteScreenWrite();
+  noteScreenWrite(0, text.grid.rows * h - 1);
   std::memmove(screen.pixels.data(), screen.pixels.data() + rowBytes, used - rowBytes);
   std::memset(screen.pixels.data() + used - rowBytes, 0, rowBytes);
 }
@@ -42,7 +42,7 @@ void drawCell(unsigned char code) {
   const int h = text.grid.cellHeight;
   const int x0 = 8 * (text.column - 1), y0 = h * (text.row - 1);
   const auto& glyph = fontGlyphs[code];
-  noteScreenWrite();
+  noteScreenWrite(y0, y0 + h - 1);
   for (int y = 0; y < h; ++y) {
     // A tall cell shows each glyph row twice.
     const std::uint8_t bits = glyph[y * 8 / h];

@@ -5,10 +5,15 @@
 // The lanes run in chunks of passes without a branch, as in the AVX2 counter: a lane that
 // escapes stops counting at once and a lane that reaches the stop count stays there, so the
 // counts are exact; what a lane computes after that until the chunk ends is thrown away. Orbit
-// values are saved at chunk ends, each save twice as many passes after the last. At a chunk's
-// end, a lane whose orbit has come close to its saved value is put to the proof of
-// orbit_proof.h in scalar code, as the portable counter does; a lane proven never to escape
-// stops at the stop count.
+// values are saved at chunk ends, each save twice as many passes after the last. Every other
+// chunk is watched: each of its passes compares the orbit with its saved value, bit for bit (a
+// value met again stops the lane) and by their squared distance, of which the least is kept, so
+// that the return of a cycle shorter than a chunk is seen in every watched chunk. At a watched
+// chunk's end, a lane whose orbit came close to its saved value is put to the proof of
+// orbit_proof.h in scalar code, as the portable counter does; a lane proven never to escape stops
+// at the stop count. The chunks between them pay nothing for the watch, which the escaping points,
+// never coming back, gain. Two groups ran fastest under node: the state of more no longer fits the
+// registers.
 #include "render/fast/escape_count.h"
 
 #ifdef __wasm_simd128__
@@ -16,18 +21,17 @@
 #include <wasm_simd128.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "render/fast/orbit_proof.h"
 
 namespace {
 
 constexpr int lanesPerGroup = 2;
-constexpr int groups = 4;
-constexpr int passesPerChunk = 8;
+constexpr int groups = 2;
+constexpr int passesPerChunk = 16;
 constexpr int chunksBetweenStopChecks = 128;
-// Returns close to the saved value are looked for at every fourth chunk's end, so that the
-// escaping points, which never come back, pay little for them.
-constexpr int chunksBetweenReturnChecks = 4;
+constexpr int chunksBetweenReturnChecks = 2;
 
 // The points still to come.
 struct Feed {
@@ -37,11 +41,12 @@ struct Feed {
 };
 
 // The state of two lanes. A lane without a point has c = 0 and is neither running nor holding
-// a point. Masks are all ones or all zeros. A lane's next proof is tried once its count is at
-// least tryFrom and its orbit's squared distance from the saved value below tryBelow, while the
-// value saved is the one of saveAt tryBelowAt, else below closeReturn.
+// a point. Masks are all ones or all zeros. closest is the least squared distance of the orbit
+// from its saved value over the passes of the watched chunk so far. A lane's next proof is tried
+// once its count is at least tryFrom and its orbit's squared distance from the saved value below
+// tryBelow, while the value saved is the one of saveAt tryBelowAt, else below closeReturn.
 struct Group {
-  v128_t cr, ci, zr, zi, savedR, savedI, n, saveAt, running, repeated, holding;
+  v128_t cr, ci, zr, zi, savedR, savedI, n, saveAt, running, repeated, holding, closest;
   std::ptrdiff_t point[lanesPerGroup];
   double tryFrom[lanesPerGroup], tryBelow[lanesPerGroup], tryBelowAt[lanesPerGroup];
 };
@@ -52,8 +57,15 @@ SIMD_INLINE v128_t sameBits(v128_t a, v128_t b) {
   return wasm_i64x2_eq(a, b);
 }
 
+SIMD_INLINE v128_t distanceFromSaved(const Group& v) {
+  const v128_t dr = wasm_f64x2_sub(v.zr, v.savedR), di = wasm_f64x2_sub(v.zi, v.savedI);
+  return wasm_f64x2_add(wasm_f64x2_mul(dr, dr), wasm_f64x2_mul(di, di));
+}
+
 // One pass of z -> z^2 + c: the count goes up for the lanes still running, then the lanes
-// beyond the radius stop running.
+// beyond the radius stop running. In a watched chunk the new value is compared with the saved
+// one.
+template <bool watched>
 SIMD_INLINE void pass(Group& v, v128_t threshold, v128_t stopCount) {
   const v128_t t =
       wasm_f64x2_add(wasm_f64x2_sub(wasm_f64x2_mul(v.zr, v.zr), wasm_f64x2_mul(v.zi, v.zi)), v.cr);
@@ -63,8 +75,10 @@ SIMD_INLINE void pass(Group& v, v128_t threshold, v128_t stopCount) {
   const v128_t step = wasm_v128_and(v.running, wasm_f64x2_splat(1));
   v.n = wasm_f64x2_pmin(stopCount, wasm_f64x2_add(v.n, step));
   v.running = wasm_v128_andnot(v.running, wasm_f64x2_gt(modulus, threshold));
+  if (!watched) return;
   v.repeated =
       wasm_v128_or(v.repeated, wasm_v128_and(sameBits(v.zr, v.savedR), sameBits(v.zi, v.savedI)));
+  v.closest = wasm_f64x2_pmin(v.closest, distanceFromSaved(v));
 }
 
 // Puts the lanes of the set to the proof, each with the passes since its save (saved at half
@@ -95,11 +109,13 @@ __attribute__((noinline)) void tryProofs(Group& v, int lanes, v128_t distance, d
   v.repeated = wasm_v128_or(v.repeated, wasm_v128_load(proven));
 }
 
-// The lanes, other than those just saved, whose orbit has come close to its saved value, with
-// enough passes left to the stop count to pay for a proof: put to the proof.
+// The lanes, other than those just saved, whose orbit came close to its saved value in the
+// watched chunk, with enough passes left to the stop count to pay for a proof: put to the
+// proof with their value at the chunk's end. The closest return stands for that value's
+// distance: the proof takes it only as how close a return of the cycle to look for, and finds
+// the cycle from the value itself.
 SIMD_INLINE void lookForReturns(Group& v, v128_t save, v128_t stopCount, double threshold) {
-  const v128_t dr = wasm_f64x2_sub(v.zr, v.savedR), di = wasm_f64x2_sub(v.zi, v.savedI);
-  const v128_t distance = wasm_f64x2_add(wasm_f64x2_mul(dr, dr), wasm_f64x2_mul(di, di));
+  const v128_t distance = v.closest;
   const v128_t sameSave = wasm_f64x2_eq(wasm_v128_load(v.tryBelowAt), v.saveAt);
   const v128_t below =
       wasm_v128_bitselect(wasm_v128_load(v.tryBelow), wasm_f64x2_splat(closeReturn), sameSave);
@@ -196,9 +212,15 @@ bool countEscapesSimd128(const PlanePoint* points, std::int16_t* counts, std::si
     if (stop.load(std::memory_order_relaxed)) return false;
     int done[groups] = {}, anyDone = 0;
     for (int k = 0; k < chunksBetweenStopChecks && anyDone == 0; ++k) {
-      for (int p = 0; p < passesPerChunk; ++p)
-        for (Group& v : g) pass(v, threshold, stopCount);
       const bool looked = k % chunksBetweenReturnChecks == chunksBetweenReturnChecks - 1;
+      if (looked) {
+        for (Group& v : g) v.closest = wasm_f64x2_splat(std::numeric_limits<double>::infinity());
+        for (int p = 0; p < passesPerChunk; ++p)
+          for (Group& v : g) pass<true>(v, threshold, stopCount);
+      } else {
+        for (int p = 0; p < passesPerChunk; ++p)
+          for (Group& v : g) pass<false>(v, threshold, stopCount);
+      }
       for (int i = 0; i < groups; ++i)
         anyDone |= done[i] = endChunk(g[i], stopCount, rule.threshold, looked);
     }

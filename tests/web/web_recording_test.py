@@ -61,11 +61,22 @@ def last_pointer(text):
     return tuple(int(v) for v in moves[-1])
 
 
+def where_the_record_button_leaves_the_pointer(page):
+    """The screen pixel nearest the middle of the record button, where its click leaves the
+    program's pointer."""
+    middle = page.script("""
+        const r = document.getElementById('record').getBoundingClientRect();
+        return [(r.left + r.right) / 2 * devicePixelRatio, (r.top + r.bottom) / 2 * devicePixelRatio];""")
+    return tuple(min(max(int((at - origin) // page.scale), 0), last)
+                 for at, origin, last in zip(middle, (page.left, page.top), (639, 479)))
+
+
 def expect_rgb(page, rgb, what, pointer):
-    """Waits for the screen, masked at the recording's last pointer and at the corner where
-    the page's buttons put it, whose move may come after the download's text."""
+    """Waits for the screen, masked at the recording's last pointer and where the record
+    button's click leaves it, whose move may come after the download's text."""
     page.mask_at(*pointer)
-    page.mask_rect(639, 0, 639, 15)
+    x, y = where_the_record_button_leaves_the_pointer(page)
+    page.mask_rect(x, y, x + 9, y + 15)
     wanted = page._masked(rgb)
     page.wait_for_screen(lambda: page.rgb == wanted, what)
     page.mask_at()

@@ -179,9 +179,9 @@ def focus_ring(page):
         fail("the clicked pace button shows a ring")
 
 
-def main():
-    site, replay = sys.argv[1], sys.argv[2]
-    require_tools("chromium", "chromedriver", "convert")
+def buttons_checked(site, replay, browser=None, film=True):
+    """The buttons' checks on the isolating host, in a Browser or one of the class given; the
+    film button's look only where the browser films (film)."""
     work = tempfile.mkdtemp()
     expected = Expected(replay, work)
     expected.make(replay_first_picture() + "snap default.png\n")
@@ -192,11 +192,18 @@ def main():
         icons_draw(page)
         page.point_at(639, 479)
         page.wait_for_screen(page.cycling, "colour cycling after the render")
-        filming_look(page, work)
+        if film:
+            filming_look(page, work)
         keys_past_clicked_button(page, expected)
         focus_ring(page)
 
-    return run_on_hosts(site, work, [ISOLATING], check)
+    return run_on_hosts(site, work, [ISOLATING], check, browser)
+
+
+def main():
+    site, replay = sys.argv[1], sys.argv[2]
+    require_tools("chromium", "chromedriver", "convert")
+    return buttons_checked(site, replay)
 
 
 if __name__ == "__main__":

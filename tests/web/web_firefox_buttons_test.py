@@ -7,31 +7,18 @@ keys, which still reach it; a button reached by Shift+Tab shows the ring, one cl
 Usage: web_firefox_buttons_test.py SITE_DIR REPLAY_TOOL"""
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_session import ISOLATING, Expected, replay_first_picture, run_on_hosts  # noqa: E402
 from firefox_session import FirefoxBrowser, require_firefox  # noqa: E402
-from web_buttons_test import focus_ring, icons_draw, keys_past_clicked_button, markup  # noqa: E402
+from web_buttons_test import buttons_checked  # noqa: E402
 
 
 def main():
     site, replay = sys.argv[1], sys.argv[2]
     require_firefox()
-    work = tempfile.mkdtemp()
-    expected = Expected(replay, work)
-    expected.make(replay_first_picture() + "snap default.png\n")
-
-    def check(page, server, host):
-        page.find_screen_area()
-        markup(page)
-        icons_draw(page)
-        page.point_at(639, 479)
-        page.wait_for_screen(page.cycling, "colour cycling after the render")
-        keys_past_clicked_button(page, expected)
-        focus_ring(page)
-
-    return run_on_hosts(site, work, [ISOLATING], check, FirefoxBrowser)
+    # The film button's look ends by downloading the film, which the Firefox session cannot
+    # wait for; it is held in Chromium.
+    return buttons_checked(site, replay, FirefoxBrowser, film=False)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@
 # Each tree is tested as soon as it is built, while the next one builds beside its tests at the
 # lowest priority, in the time the tests leave idle (the page's tests wait on the browser): the
 # tests keep the processors first. A build's output is shown when it is done.
+# The sanitizer tree and the web build compile each library's files as one (a unity build);
+# the release tree compiles them one by one, so each file is seen to include what it uses.
 set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
@@ -50,7 +52,8 @@ build_tree() {
     build) "$root/scripts/setup.sh" --build-profiles=pkg.mandelbrot.devtests "$root/build" ;;
     build-sanitize)
       "$root/scripts/setup.sh" --build-profiles=pkg.mandelbrot.devtests "$root/build-sanitize" \
-        -DCMAKE_CXX_COMPILER=clang++-14 -DMANDELBROT_SANITIZE=ON -DMANDELBROT_FUZZ=ON
+        -DCMAKE_CXX_COMPILER=clang++-14 -DMANDELBROT_SANITIZE=ON -DMANDELBROT_FUZZ=ON \
+        -DCMAKE_UNITY_BUILD=ON
       ;;
     build-web) "$root/scripts/setup-web.sh" "$root/build-web" ;;
   esac

@@ -63,11 +63,11 @@ bool ReplayFilm::watched(const PollContext& context, const MouseReading& mouse,
   return true;
 }
 
-int ReplayFilm::end(int status, const Screen& screen) {
+int ReplayFilm::end(int status, const Screen& last) {
   if (status == scriptRefusedStatus) return status;
   if (!failure_) {
     try {
-      film_.end(screen);
+      film_.end(last);
       report(true);
     } catch (const FileWriteError& error) {
       failure_ = error.what();

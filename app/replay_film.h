@@ -33,10 +33,10 @@ class ReplayFilm : public PollWatcher {
 
   bool watched(const PollContext& context, const MouseReading& mouse,
                std::optional<std::int64_t> at) override;
-  // The run ended with this status on this screen: the film's status, which is
+  // The run ended with this status on the last screen: the film's status, which is
   // outputFailedStatus where it could not be written (its message on standard error). A
   // refused script leaves no film.
-  int end(int status, const Screen& screen);
+  int end(int status, const Screen& last);
 
  private:
   void report(bool last);

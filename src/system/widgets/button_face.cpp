@@ -8,6 +8,7 @@
 #include "state/widget_table.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
+#include "widgets/widget_colours.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ ScreenRect rectOf(int index) {
   const Widget& w = widgetTable[index];
   return {double(w.x1), double(w.y1), double(w.x2), double(w.y2)};
 }
-
-constexpr double grey = 7;
 
 }  // namespace
 
@@ -40,7 +39,7 @@ void pressButton(int index) {
 void releaseButton(int index) {
   const ScreenRect r = rectOf(index);
   captureRect(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, scratchImage);
-  fillBox(r.x1, r.y1, r.x2, r.y2, grey);
+  fillBox(r.x1, r.y1, r.x2, r.y2, widgetColour::grey);
   putImage(r.x1 + 1, r.y1, scratchImage, PutVerb::Replace);
   drawRaisedFrame(r.x1, r.y1, r.x2, r.y2);
 }

@@ -14,10 +14,10 @@
 #include "state/widget_table.h"
 #include "widgets/frames.h"
 #include "widgets/scratch_image.h"
+#include "widgets/widget_colours.h"
 
 namespace {
 
-constexpr double white = 15;
 const std::string backspace{'\b'};
 
 // The empty key is accepted too: it only redraws the field.
@@ -50,7 +50,7 @@ void editField(std::string& text, const std::string& key, float row, float& curs
   text = withoutTrailingBlanks(text);
   drawFieldText(text, row);
   cursorX = static_cast<float>(fieldTextEnd(text.size()));
-  drawCursorBar(cursorX, cursorY, white);
+  drawCursorBar(cursorX, cursorY, widgetColour::white);
 }
 
 void drawCursorBar(float x, float top, double colour) {

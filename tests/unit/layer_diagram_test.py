@@ -18,7 +18,8 @@ OUTSIDE = {"Threads": "Threads::Threads", "PNG": "PNG::PNG", "X11": "PkgConfig::
 
 
 def table(cmake):
-    """Each layer's links and exposed libraries, as the add_layer calls give them."""
+    """Each layer's links and exposed libraries, as the add_layer calls give them; the
+    APART flag, which the diagram does not draw, is left out."""
     layers = {}
     for call in re.findall(r"^\s*add_layer\(([^)]*)\)", cmake, re.M):
         words = call.split()
@@ -26,6 +27,8 @@ def table(cmake):
             continue
         name, kind, found = words[0], None, {"LINKS": [], "EXPOSES": []}
         for word in words[2:]:
+            if word == "APART":
+                continue
             if word in found:
                 kind = word
             else:

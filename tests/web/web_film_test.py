@@ -68,13 +68,20 @@ def probe(path):
     return stream["codec_name"], int(stream["nb_read_frames"])
 
 
+FRAME_BYTES = 640 * 480 * 3
+
+
 def last_frame(path):
-    """The film's last frame as 640 x 480 raw RGB."""
-    picture = path + ".png"
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", path, "-update", "1", picture],
-                   check=True)
-    return subprocess.run(["convert", picture, "-depth", "8", "rgb:-"], capture_output=True,
-                          check=True).stdout
+    """The film's last frame as 640 x 480 raw RGB: every frame decoded to raw RGB, and only the
+    last one kept (a film from the browser tells no length to seek by)."""
+    decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo",
+                                "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE)
+    frame = b""
+    while chunk := decoder.stdout.read(FRAME_BYTES):
+        frame = chunk
+    if decoder.wait() != 0 or len(frame) != FRAME_BYTES:
+        fail(f"ffmpeg cannot decode the last frame of {path}")
+    return frame
 
 
 def mean_difference(a, b, box):
@@ -233,7 +240,7 @@ def other_browsers(site, work):
 
 def main():
     site, replay = sys.argv[1], sys.argv[2]
-    require_tools("chromium", "chromedriver", "convert", "ffprobe", "ffmpeg")
+    require_tools("chromium", "chromedriver", "ffprobe", "ffmpeg")
     work = tempfile.mkdtemp()
     expected = Expected(replay, work)
     expected.make(replay_first_picture() + "snap default.png\n")

@@ -284,13 +284,20 @@ class Browser:
         colours."""
         return self.pixel(480, 230) not in ((255, 255, 255), (0, 0, 0))
 
-    def expect_screen(self, expected, name, *pointer):
+    def expect_screen(self, expected, name, *pointer, left_out=()):
         """Waits until the canvas shows the expected picture, the pointer masked at X Y if
-        given."""
+        given and the rectangles (x1, y1, x2, y2) left out."""
         self.mask_at(*pointer)
+        for rect in left_out:
+            self.mask_rect(*rect)
         wanted = self._masked(expected.rgb(name))
         self.wait_for_screen(lambda: self.rgb == wanted, f'the page shows the picture "{name}"')
         self.mask_at()
+
+    def expect_dialog(self, expected, *pointer):
+        """Waits until the canvas shows the properties dialog of the snap "dialog", the pointer
+        masked at X Y if given; the value boxes, where the text cursor blinks, are left out."""
+        self.expect_screen(expected, "dialog", *pointer, left_out=[(306, 148, 462, 324)])
 
 
 class Expected:

@@ -121,12 +121,7 @@ def restart_and_zoom(page, expected, window=(1000, 800)):
     page.drag(100, 50, 400, 300)
     page.expect_screen(expected, "menu-zoom", 400, 300)
     page.click_at(300, 188)
-    page.mask_at(300, 188)
-    # The value boxes, where the text cursor blinks, are left out.
-    page.mask_rect(306, 148, 462, 324)
-    wanted = page._masked(expected.rgb("dialog"))
-    page.wait_for_screen(lambda: page.rgb == wanted, 'the page shows the dialog')
-    page.mask_at()
+    page.expect_dialog(expected, 300, 188)
     page.click_at(380, 172)
     page.keys(Keys.BACKSPACE, Keys.BACKSPACE, Keys.BACKSPACE, "500")
     page.click_at(270, 348)

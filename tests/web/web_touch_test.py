@@ -73,12 +73,7 @@ def zoom_by_touch(page, expected):
     page.expect_screen(expected, "menu-zoom", 400, 300)
     never_scrolled(page, "a drag")
     page.tap(300, 188)
-    page.mask_at(300, 188)
-    # The value boxes, where the text cursor blinks, are left out.
-    page.mask_rect(306, 148, 462, 324)
-    wanted = page._masked(expected.rgb("dialog"))
-    page.wait_for_screen(lambda: page.rgb == wanted, "the page shows the dialog")
-    page.mask_at()
+    page.expect_dialog(expected, 300, 188)
     page.tap(380, 172)
     page.pad("Backspace", "Backspace", "Backspace", "5", "0", "0")
     page.tap(270, 348)
